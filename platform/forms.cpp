@@ -1,0 +1,110 @@
+#include "platform/forms.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include "platform/look.h"
+
+namespace tolvek {
+
+Form::Form(App& app, FormId id, const QString& caption, int width, int height, std::uint32_t back,
+           std::uint32_t fore, const QFont& font)
+    : QWidget(nullptr), app_(&app), id_(id) {
+  setWindowTitle(caption);
+  setFixedSize(Px(width), Px(height));
+  setFont(font);
+  SetColors(this, back, fore);
+}
+
+void Form::CentreOnScreen() {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->geometry();
+  const QRect frame = frameGeometry();
+  const int outer_w = frame.width() > 0 ? frame.width() : width();
+  const int outer_h = frame.height() > 0 ? frame.height() : height();
+  move(area.x() + (area.width() - outer_w) / 2, area.y() + (area.height() - outer_h) / 2);
+}
+
+void Form::SetHourglass(bool on) {
+  hourglass_ = on;
+  if (on) setCursor(Qt::WaitCursor);
+  else unsetCursor();
+}
+
+void Form::CloseRequested() { app_->forms.Unload(id_); }
+
+void Form::closeEvent(QCloseEvent* event) {
+  // The window's fate is the registry's: unloading hides and deletes it.
+  event->ignore();
+  CloseRequested();
+}
+
+Form* Forms::Get(FormId id) const {
+  const auto it = loaded_.find(id);
+  return it == loaded_.end() ? nullptr : it->second.data();
+}
+
+bool Forms::IsShown(FormId id) const {
+  const Form* form = Get(id);
+  return form && form->isVisible();
+}
+
+Form* Forms::Load(FormId id) {
+  if (Form* form = Get(id)) return form;
+  Form* form = factories_.at(id)(*app_);
+  loaded_[id] = form;
+  ++load_counts_[id];
+  form->Load();
+  return Get(id);
+}
+
+void Forms::Show(FormId id) {
+  Form* form = Load(id);
+  if (!form) return;
+  form->show();
+  form->raise();
+  form->activateWindow();
+}
+
+void Forms::Hide(FormId id) {
+  if (Form* form = Get(id)) form->hide();
+}
+
+void Forms::Discard(Form* form) {
+  for (QTimer* timer : form->findChildren<QTimer*>()) timer->stop();
+  form->hide();
+  form->deleteLater();
+}
+
+void Forms::Unload(FormId id) {
+  Form* form = Get(id);
+  loaded_.erase(id);
+  if (!form) return;
+  Discard(form);
+  if (loaded_.empty()) app_->services.end->Quit();
+}
+
+void Forms::EndNow() {
+  app_->files.CloseAll();
+  auto windows = std::move(loaded_);
+  loaded_.clear();
+  for (auto& [id, form] : windows)
+    if (form) Discard(form);
+  app_->services.end->EndNow();
+}
+
+void Forms::DestroyAll() {
+  auto windows = std::move(loaded_);
+  loaded_.clear();
+  for (auto& [id, form] : windows) delete form.data();
+}
+
+int Forms::LoadCount(FormId id) const {
+  const auto it = load_counts_.find(id);
+  return it == load_counts_.end() ? 0 : it->second;
+}
+
+}  // namespace tolvek

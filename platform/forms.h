@@ -1,0 +1,118 @@
+// Windows that are loaded, shown, hidden and unloaded by name, and the
+// program's shared context.
+//
+// Showing a window that is not loaded loads it first: the window is created
+// and its load sequence runs. Unloading destroys it; when that happens inside
+// one of its own handlers, the handler finishes first and the window is
+// deleted once control is back in the event loop. The program ends when the
+// last window is unloaded.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/services.h"
+#include "store/date_rules.h"
+#include "store/file_table.h"
+
+namespace tolvek {
+
+enum class FormId { Calendar, Editor, About };
+
+struct App;
+
+class Form : public QWidget {
+ public:
+  // A top-level window whose client area is width x height twips.
+  Form(App& app, FormId id, const QString& caption, int width, int height, std::uint32_t back,
+       std::uint32_t fore, const QFont& font);
+
+  FormId id() const { return id_; }
+  App& app() const { return *app_; }
+
+  // The window's load sequence; runs once, right after it is created.
+  virtual void Load() {}
+
+  // Centres the window on the screen by its outer size.
+  void CentreOnScreen();
+  // The mouse pointer over the window: the hourglass or the default arrow.
+  void SetHourglass(bool on);
+  bool Hourglass() const { return hourglass_; }
+
+ protected:
+  // Closing through the frame unloads the window.
+  virtual void CloseRequested();
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  App* app_;
+  FormId id_;
+  bool hourglass_ = false;
+};
+
+class Forms {
+ public:
+  using Factory = std::function<Form*(App&)>;
+
+  explicit Forms(App& app) : app_(&app) {}
+
+  void Register(FormId id, Factory factory) { factories_[id] = std::move(factory); }
+
+  // The loaded window, or null.
+  Form* Get(FormId id) const;
+  template <class T>
+  T* As(FormId id) const {
+    return static_cast<T*>(Get(id));
+  }
+  bool IsLoaded(FormId id) const { return Get(id) != nullptr; }
+  bool IsShown(FormId id) const;
+
+  // Loads a window that is not loaded (runs its load sequence); returns it.
+  Form* Load(FormId id);
+  // Loads when needed, then makes the window visible and brings it to front.
+  void Show(FormId id);
+  void Hide(FormId id);
+  // Destroys the window; nothing when it is not loaded.
+  void Unload(FormId id);
+  // Ends the program at once: closes every file, destroys every window and
+  // runs no further handler.
+  void EndNow();
+  // Destroys every loaded window at once, running nothing; for tear-down.
+  void DestroyAll();
+
+  // How many load sequences each window has run, for tests and diagnostics.
+  int LoadCount(FormId id) const;
+
+ private:
+  void Discard(Form* form);
+
+  App* app_;
+  std::map<FormId, Factory> factories_;
+  std::map<FormId, QPointer<Form>> loaded_;
+  std::map<FormId, int> load_counts_;
+};
+
+// What every window reaches: the seams, the open files, the shared module
+// and the other windows.
+struct App {
+  explicit App(Services& s) : services(s), files(*s.env), rules(*s.clock, files), forms(*this) {}
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  Services& services;
+  FileTable files;
+  DateRules rules;
+  Forms forms;
+
+  // Shows a message under the application's title.
+  MessageAnswer Message(QWidget* parent, const std::string& text,
+                        MessageButtons buttons = MessageButtons::Ok,
+                        MessageIcon icon = MessageIcon::None, const std::string& title = kAppTitle) {
+    return services.messages->Show(parent, text, title, buttons, icon);
+  }
+};
+
+}  // namespace tolvek

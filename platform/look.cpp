@@ -1,0 +1,59 @@
+#include "platform/look.h"
+
+#include <QPalette>
+#include <QWidget>
+#include <cmath>
+
+#include "store/text.h"
+
+namespace tolvek {
+
+int Px(int twips) { return static_cast<int>(std::lround(twips / double(kTwipsPerPixel))); }
+
+void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
+  widget->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+QColor ColorOf(std::uint32_t bgr) {
+  if (bgr & 0x80000000u) {
+    switch (bgr & 0xFF) {
+      case 5: return QColor(Qt::white);  // window background
+      case 8: return QColor(Qt::black);  // window text
+      case 15: return QColor(0xC0, 0xC0, 0xC0);  // button face
+      default: return QColor(Qt::black);
+    }
+  }
+  return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+QFont FontOf(std::string_view face, double points, bool bold) {
+  QString family = "Liberation Sans";
+  if (face == "MS Serif") family = "Liberation Serif";
+  else if (face == "Courier") family = "Liberation Mono";
+  QFont font(family);
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  return font;
+}
+
+void SetColors(QWidget* widget, std::uint32_t back, std::uint32_t fore) {
+  QPalette pal = widget->palette();
+  const QColor b = ColorOf(back), f = ColorOf(fore);
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(role, b);
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, f);
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    pal.setColor(group, QPalette::Window, b);
+    pal.setColor(group, QPalette::Base, b);
+    pal.setColor(group, QPalette::Button, b);
+  }
+  widget->setAutoFillBackground(true);
+  widget->setPalette(pal);
+}
+
+QString FromRecordText(std::string_view cp1252) {
+  return QString::fromStdString(Cp1252ToUtf8(cp1252));
+}
+
+std::string ToRecordText(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
+
+}  // namespace tolvek

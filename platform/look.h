@@ -1,0 +1,39 @@
+// Positions in twips, colours as 0x00BBGGRR numbers, fonts by their design
+// names: how the windows' layout tables are turned into Qt widgets.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <cstdint>
+#include <string_view>
+
+class QWidget;
+
+namespace tolvek {
+
+// 1440 twips an inch at 96 logical pixels an inch.
+inline constexpr int kTwipsPerPixel = 15;
+int Px(int twips);
+
+// Sets a widget's position and size, given in twips within its parent.
+void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
+
+// System colours (0x800000nn) as this desktop draws them.
+inline constexpr std::uint32_t kWindowBackground = 0x80000005;
+inline constexpr std::uint32_t kWindowText = 0x80000008;
+QColor ColorOf(std::uint32_t bgr);
+
+// Fonts by the faces named in the layouts, mapped onto faces Debian ships:
+// "MS Sans Serif" -> Liberation Sans, "MS Serif" -> Liberation Serif,
+// "Courier" -> Liberation Mono.
+QFont FontOf(std::string_view face, double points, bool bold);
+
+// Back and text colour of a widget's own palette.
+void SetColors(QWidget* widget, std::uint32_t back, std::uint32_t fore);
+
+// Record text (Windows-1252) to and from the texts that widgets show.
+QString FromRecordText(std::string_view cp1252);
+std::string ToRecordText(const QString& text);
+
+}  // namespace tolvek

@@ -1,0 +1,85 @@
+// The window layer: scroll-bar change notifications, the window registry's
+// load, show, hide and unload, and layout in twips.
+#include <QtTest>
+
+#include "platform/controls.h"
+#include "platform/grid.h"
+#include "platform/look.h"
+#include "platform/test_support.h"
+
+using namespace tolvek;
+
+class PlatformTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void scrollBarChangeRunsInsideTheAssignmentOnlyOnARealChange() {
+    QWidget host;
+    ScrollBar bar(&host, Qt::Vertical, 0, 0, 270, 1335, 1753, 2078, 1, 10, 1753);
+    QList<int> seen;
+    bar.Change = [&] { seen << bar.value(); };
+    bar.setValue(2026);
+    QCOMPARE(seen, QList<int>{2026});  // ran before setValue returned
+    bar.setValue(2026);
+    QCOMPARE(seen.size(), 1);          // same value: nothing
+    bar.setValue(3000);                // clamped to the maximum
+    QCOMPARE(seen, (QList<int>{2026, 2078}));
+    bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);  // at the end: no change
+    QCOMPARE(seen.size(), 2);
+    bar.triggerAction(QAbstractSlider::SliderPageStepSub);
+    QCOMPARE(seen.last(), 2068);
+  }
+
+  void twipsBecomeLogicalPixels() {
+    QWidget host;
+    Label label(&host, "x", 240, 3480, 255, 225, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 8.25});
+    QCOMPARE(label.geometry(), QRect(16, 232, 17, 15));
+    QCOMPARE(ColorOf(0x000000FF), QColor(255, 0, 0));
+    QCOMPARE(ColorOf(0x00FF0000), QColor(0, 0, 255));
+  }
+
+  void registryLoadsOnShowAndEndsWhenTheLastWindowGoes() {
+    TestWorld world;
+    App& app = *world.app;
+    int loads = 0;
+    struct Probe : Form {
+      Probe(App& a, FormId id, int* loads) : Form(a, id, "p", 1500, 1500, 0, 0, QFont()), loads_(loads) {}
+      void Load() override { ++*loads_; }
+      int* loads_;
+    };
+    app.forms.Register(FormId::Calendar, [&](App& a) { return new Probe(a, FormId::Calendar, &loads); });
+    app.forms.Register(FormId::About, [&](App& a) { return new Probe(a, FormId::About, &loads); });
+    app.forms.Show(FormId::Calendar);
+    QCOMPARE(loads, 1);
+    QVERIFY(app.forms.IsShown(FormId::Calendar));
+    app.forms.Hide(FormId::Calendar);
+    app.forms.Show(FormId::About);
+    app.forms.Show(FormId::Calendar);  // loaded already: no load sequence
+    QCOMPARE(loads, 2);
+    app.forms.Unload(FormId::Calendar);
+    QCOMPARE(world.end.quits, 0);      // the help window is still loaded
+    app.forms.Get(FormId::About)->close();  // through its frame
+    QVERIFY(!app.forms.IsLoaded(FormId::About));
+    QCOMPARE(world.end.quits, 1);
+  }
+
+  void gridCurrentCellAndClick() {
+    QWidget host;
+    Grid grid(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 5, 3);
+    grid.SetRow(2);
+    grid.SetCol(1);
+    grid.SetText("hello");
+    QCOMPARE(grid.CellText(2, 1), QString("hello"));
+    grid.SetRow(0);
+    QCOMPARE(grid.Text(), QString());
+    int clicks = 0;
+    grid.Click = [&] { ++clicks; QCOMPARE(grid.Row(), 3); };
+    host.show();
+    const QRect cell = grid.visualRect(grid.model()->index(3, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(clicks, 1);
+  }
+};
+
+QTEST_MAIN(PlatformTest)
+#include "platform_test.moc"

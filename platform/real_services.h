@@ -1,0 +1,23 @@
+// The real seams: the system clock, the file system, PulseAudio through
+// QSoundEffect on a thread of its own, QMessageBox, and the process's end.
+#pragma once
+
+#include <memory>
+
+#include "platform/services.h"
+
+namespace tolvek {
+
+class RealServices {
+ public:
+  RealServices();
+  ~RealServices();
+  Services& services() { return services_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  Services services_;
+};
+
+}  // namespace tolvek

@@ -1,0 +1,36 @@
+#include "store/date_rules.h"
+
+namespace tolvek {
+
+int LeapYear(int year) {
+  if (year % 400 == 0) return 1;
+  if (year % 100 == 0) return 0;
+  return year % 4 == 0 ? 1 : 0;
+}
+
+void DateRules::ComputeDayNo() {
+  ReminderRecord& r = RecordBuffer;
+  if (r.Month == 13) r.Month = 1;
+  if (r.Month < 1 || r.Month > 12) return;
+  int day_no = r.Day + kCumulativeDays[r.Month];
+  if (r.Month >= 3) day_no += LeapFlag;
+  // A Day near the ends of its range would overflow 16 bits: keep DayNo.
+  if (day_no < INT16_MIN || day_no > INT16_MAX) return;
+  r.DayNo = static_cast<std::int16_t>(day_no);
+}
+
+void DateRules::UpdateLeapFlag() { LeapFlag = static_cast<std::int16_t>(LeapYear(clock_->Now().year)); }
+
+void DateRules::ComputeTodayNo() {
+  const DateTime now = clock_->Now();
+  int today = now.day + kCumulativeDays[now.month];
+  if (now.month >= 3) today += LeapFlag;
+  TodayNo = static_cast<std::int16_t>(today);
+}
+
+void DateRules::FillDaysInMonth(int year) {
+  DaysInMonth = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  DaysInMonth[2] = static_cast<std::int16_t>(28 + LeapYear(year));
+}
+
+}  // namespace tolvek

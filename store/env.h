@@ -1,0 +1,74 @@
+// The file-system seam. Every file the program touches goes through an Env,
+// so that tests can make any single operation fail (see fault_env.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace tolvek {
+
+// A failed file operation: what was attempted, on which file, and why.
+class FileError : public std::runtime_error {
+ public:
+  FileError(std::string operation, std::string path, int error_number);
+
+  const std::string& operation() const { return operation_; }
+  const std::string& path() const { return path_; }
+  int error_number() const { return error_number_; }
+  // The reason in words, as the system describes the error number.
+  std::string reason() const;
+
+ private:
+  std::string operation_;
+  std::string path_;
+  int error_number_;
+};
+
+// A file opened for reading and writing at any offset.
+class RandomFile {
+ public:
+  virtual ~RandomFile() = default;
+  // Reads up to n bytes at offset; fewer (down to 0) at the end of the file.
+  virtual std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t n) = 0;
+  // Writes all n bytes at offset; past the end the file grows.
+  virtual void WriteAt(std::uint64_t offset, const void* data, std::size_t n) = 0;
+  virtual std::uint64_t Size() = 0;
+  // Makes what was written durable.
+  virtual void Sync() = 0;
+  virtual const std::string& path() const = 0;
+};
+
+// Held while a lock on a file is owned; the lock goes with the object.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
+class Env {
+ public:
+  virtual ~Env() = default;
+
+  // Opens path for reading and writing; a missing file is created empty.
+  virtual std::unique_ptr<RandomFile> OpenFile(const std::string& path) = 0;
+  // Opens path empty: an existing file is cut to length 0.
+  virtual std::unique_ptr<RandomFile> CreateFile(const std::string& path) = 0;
+  virtual void DeleteFile(const std::string& path) = 0;
+  // Replaces to with from in one step.
+  virtual void RenameFile(const std::string& from, const std::string& to) = 0;
+  // Makes the names in a folder durable (after a rename or a new file).
+  virtual void SyncFolder(const std::string& folder) = 0;
+  virtual bool FileExists(const std::string& path) = 0;
+  // Makes folder the current directory.
+  virtual void ChangeFolder(const std::string& folder) = 0;
+  // Takes an exclusive lock on path (created when missing). Returns null when
+  // another process holds it; the lock ends with the process at the latest.
+  virtual std::unique_ptr<FileLock> TryLock(const std::string& path) = 0;
+
+  // The real file system.
+  static Env& Default();
+};
+
+}  // namespace tolvek

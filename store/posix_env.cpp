@@ -1,0 +1,148 @@
+// The real file system, through POSIX calls.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "store/env.h"
+
+namespace tolvek {
+
+FileError::FileError(std::string operation, std::string path, int error_number)
+    : std::runtime_error(operation + " \"" + path + "\": " + std::strerror(error_number)),
+      operation_(std::move(operation)),
+      path_(std::move(path)),
+      error_number_(error_number) {}
+
+std::string FileError::reason() const { return std::strerror(error_number_); }
+
+namespace {
+
+class PosixFile : public RandomFile {
+ public:
+  PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixFile() override { ::close(fd_); }
+
+  std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t n) override {
+    std::size_t done = 0;
+    while (done < n) {
+      const ssize_t got = ::pread(fd_, static_cast<char*>(buffer) + done, n - done,
+                                  static_cast<off_t>(offset + done));
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw FileError("read", path_, errno);
+      }
+      if (got == 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    return done;
+  }
+
+  void WriteAt(std::uint64_t offset, const void* data, std::size_t n) override {
+    std::size_t done = 0;
+    while (done < n) {
+      const ssize_t put = ::pwrite(fd_, static_cast<const char*>(data) + done, n - done,
+                                   static_cast<off_t>(offset + done));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        throw FileError("write", path_, errno);
+      }
+      done += static_cast<std::size_t>(put);
+    }
+  }
+
+  std::uint64_t Size() override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) throw FileError("read the size of", path_, errno);
+    return static_cast<std::uint64_t>(st.st_size);
+  }
+
+  void Sync() override {
+    if (::fsync(fd_) != 0) throw FileError("flush", path_, errno);
+  }
+
+  const std::string& path() const override { return path_; }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+class PosixLock : public FileLock {
+ public:
+  explicit PosixLock(int fd) : fd_(fd) {}
+  ~PosixLock() override { ::close(fd_); }
+
+ private:
+  int fd_;
+};
+
+int OpenOrThrow(const std::string& path, int flags, const char* operation) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw FileError(operation, path, errno);
+  return fd;
+}
+
+class PosixEnv : public Env {
+ public:
+  std::unique_ptr<RandomFile> OpenFile(const std::string& path) override {
+    return std::make_unique<PosixFile>(OpenOrThrow(path, O_RDWR | O_CREAT, "open"), path);
+  }
+
+  std::unique_ptr<RandomFile> CreateFile(const std::string& path) override {
+    return std::make_unique<PosixFile>(OpenOrThrow(path, O_RDWR | O_CREAT | O_TRUNC, "create"),
+                                       path);
+  }
+
+  void DeleteFile(const std::string& path) override {
+    if (::unlink(path.c_str()) != 0) throw FileError("delete", path, errno);
+  }
+
+  void RenameFile(const std::string& from, const std::string& to) override {
+    if (::rename(from.c_str(), to.c_str()) != 0) throw FileError("replace", to, errno);
+  }
+
+  void SyncFolder(const std::string& folder) override {
+    const int fd = OpenOrThrow(folder, O_RDONLY | O_DIRECTORY, "open the folder");
+    const int rc = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder; that is no failure of ours.
+    if (rc != 0 && err != EINVAL && err != EROFS) throw FileError("flush the folder", folder, err);
+  }
+
+  bool FileExists(const std::string& path) override {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+  }
+
+  void ChangeFolder(const std::string& folder) override {
+    if (::chdir(folder.c_str()) != 0) throw FileError("open the folder", folder, errno);
+  }
+
+  std::unique_ptr<FileLock> TryLock(const std::string& path) override {
+    const int fd = OpenOrThrow(path, O_RDWR | O_CREAT, "open");
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int err = errno;
+      ::close(fd);
+      if (err == EWOULDBLOCK) return nullptr;
+      throw FileError("lock", path, err);
+    }
+    return std::make_unique<PosixLock>(fd);
+  }
+};
+
+}  // namespace
+
+Env& Env::Default() {
+  static PosixEnv env;
+  return env;
+}
+
+}  // namespace tolvek
