@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <fstream>
 
+#include "store/fault_env.h"
 #include "store/text.h"
 
 namespace tolvek {
@@ -92,16 +95,53 @@ TEST_F(FileTableTest, WritingPastTheEndGrowsTheFileAndSkippedSlotsReadEmpty) {
   EXPECT_EQ(r, Make(3, 4, "four"));
 }
 
-TEST_F(FileTableTest, FailuresNameTheFileAndTheReason) {
-  fs::create_directory(dir_ / "locked");
-  fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+TEST_F(FileTableTest, AnUnopenableFileNamesTheFileAndTheReason) {
+  // A read-only folder, as the system reports it (root may write anywhere, so
+  // the refusal is injected).
+  FaultEnv faulty(Env::Default());
+  FileTable files(faulty);
+  faulty.FailAt(unsigned(FileOp::Open), 1, EACCES);
   try {
-    files_.OpenRecordFile(Path("locked/Tolvek.Dat"));
+    files.OpenRecordFile(Path("Tolvek.Dat"));
     FAIL();
   } catch (const FileError& e) {
-    EXPECT_EQ(e.path(), Path("locked/Tolvek.Dat"));
+    EXPECT_EQ(e.path(), Path("Tolvek.Dat"));
     EXPECT_EQ(e.reason(), "Permission denied");
+  }
+  EXPECT_EQ(files.FreeFile(), 1);  // the number was not taken
+  EXPECT_FALSE(fs::exists(Path("Tolvek.Dat")));
+}
+
+TEST_F(FileTableTest, InjectedFaultsSurfaceAsFileErrorsAndLeaveTheFileAsItWas) {
+  FaultEnv faulty(Env::Default());
+  FileTable files(faulty);
+  const auto f = files.OpenRecordFile(Path("Tolvek.Dat"));
+  files.WriteSlot(f, 1, Make(1, 2, "kept"));
+  const struct {
+    FileOp op;
+    int error;
+    const char* reason;
+  } cases[] = {{FileOp::Write, ENOSPC, "No space left on device"},
+               {FileOp::Read, EIO, "Input/output error"},
+               {FileOp::Sync, EIO, "Input/output error"}};
+  for (const auto& c : cases) {
+    faulty.FailAt(unsigned(c.op), 1, c.error);
+    try {
+      ReminderRecord r = Make(3, 4, "lost");
+      files.WriteSlot(f, 1, r);
+      files.ReadSlot(f, 1, r);
+      files.Sync(f);
+      FAIL() << c.reason;
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.path(), Path("Tolvek.Dat"));
+      EXPECT_EQ(e.reason(), c.reason);
+    }
+    faulty.Disarm();
+    if (c.op == FileOp::Write) {
+      ReminderRecord r;
+      files.ReadSlot(f, 1, r);
+      EXPECT_EQ(r, Make(1, 2, "kept"));
+    }
   }
 }
 
