@@ -1,9 +1,43 @@
-// The help window "About Tolvek".
+// The help window "About Tolvek": the help text in a scrollable box and "OK",
+// which leads back to the main window.
 #pragma once
 
+#include <QPlainTextEdit>
+#include <QString>
+
+#include "platform/controls.h"
 #include "platform/forms.h"
 
 namespace tolvek {
+
+// The help text: thirteen pieces joined by CR LF line breaks, no break at
+// the end.
+QString BuildHelpText();
+
+class AboutForm : public Form {
+ public:
+  explicit AboutForm(App& app);
+
+  // Centres the window, then builds the help text into the box.
+  void Load() override;
+
+  // "OK", Enter and Esc: this window goes, and the main window is shown
+  // (which runs its load sequence only when it is not loaded).
+  void Ok();
+
+  Button* cmdAbout;
+  QPlainTextEdit* txtabout;
+
+ protected:
+  // Any other request to close (a keyboard close command, the window
+  // manager) counts as "OK", so the main window is never left hidden.
+  void CloseRequested() override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool leaving_ = false;
+};
 
 Form* MakeAboutForm(App& app);
 
