@@ -29,13 +29,21 @@ void Label::SetColors(std::uint32_t back, std::uint32_t fore) {
 
 void Label::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
+  // A double-click is press, release, double-click, release: the second
+  // release belongs to the double-click and is no click of its own.
+  if (releasing_double_) {
+    releasing_double_ = false;
+    return;
+  }
   if (event->button() == Qt::LeftButton && isEnabled() && rect().contains(event->position().toPoint()) && Click)
     Click();
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent* event) {
   QLabel::mouseDoubleClickEvent(event);
-  if (event->button() == Qt::LeftButton && isEnabled() && DblClick) DblClick();
+  if (event->button() != Qt::LeftButton) return;
+  releasing_double_ = true;
+  if (isEnabled() && DblClick) DblClick();
 }
 
 Button::Button(QWidget* parent, const QString& caption, int left, int top, int width, int height,

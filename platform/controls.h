@@ -43,6 +43,7 @@ class Label : public QLabel {
  private:
   std::uint32_t back_;
   std::uint32_t fore_;
+  bool releasing_double_ = false;  // the release that ends a double-click
 };
 
 class Button : public QPushButton {

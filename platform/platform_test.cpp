@@ -63,6 +63,21 @@ class PlatformTest : public QObject {
     QCOMPARE(world.end.quits, 1);
   }
 
+  void labelDoubleClickIsOneClickAndOneDoubleClick() {
+    QWidget host;
+    Label label(&host, "7", 0, 0, 600, 600, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 8.25});
+    QStringList events;
+    label.Click = [&] { events << "click"; };
+    label.DblClick = [&] { events << "dblclick"; };
+    host.show();
+    QTest::mouseClick(&label, Qt::LeftButton);
+    QTest::mouseDClick(&label, Qt::LeftButton);
+    QCOMPARE(events, (QStringList{"click", "dblclick"}));
+    label.setEnabled(false);
+    QTest::mouseClick(&label, Qt::LeftButton);
+    QCOMPARE(events.size(), 2);  // a disabled label raises nothing
+  }
+
   void gridCurrentCellAndClick() {
     QWidget host;
     Grid grid(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 5, 3);
