@@ -13,6 +13,8 @@ class QWidget;
 
 namespace tolvek {
 
+class PrintDialogs;  // platform/printer.h
+
 class Sound {
  public:
   virtual ~Sound() = default;
@@ -50,6 +52,7 @@ struct Services {
   MessageBoxes* messages = nullptr;
   ProgramEnd* end = nullptr;
   std::string program_folder;  // the executable's own folder
+  PrintDialogs* print_dialogs = nullptr;  // null: the real file dialog
 };
 
 // The application's title, under which message boxes appear.

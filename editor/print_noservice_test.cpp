@@ -1,0 +1,144 @@
+// Printing the listing when no print service answers: a clear message, the
+// offer of a PDF file with the same listing, and the editor's state and the
+// data file left as they were. ctest points CUPS at a socket nobody listens
+// on for this executable.
+#include <QTest>
+#include <filesystem>
+
+#include "editor/print_listing.h"
+#include "editor/print_test_support.h"
+
+using namespace tolvek;
+using namespace tolvek::print_test;
+
+namespace {
+
+// The editor window's frame, as the parent Print is called with.
+Form* EditorWindow(App& app) {
+  return new Form(app, FormId::Editor, "Tolvek Change Form", 8310, 4785, 0x0080FFFF,
+                  0x00FF0000, QFont());
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+class PrintNoServiceTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+      QSKIP("run through ctest, which points CUPS at a socket nobody listens on");
+  }
+
+  // The listing comes from the file, not from what the caller holds: slot 2
+  // is being edited (the changed record sits in RecordBuffer and the loaded
+  // copy in LoadedRecord) and the change is not stored.
+  void offersPdfOfTheStoredRecords() {
+    if (!HavePdfToText()) QSKIP("pdftotext is not installed");
+    TestWorld world;
+    App& app = *world.app;
+    auto records = Numbered(60);
+    records[0] = Rec(3, 14, 5, "Mum's birthday", "A ", 1950);
+    records[1] = Rec(7, 1, -12, "Dentist", "", 0);
+    records[54] = Rec(1000, 9, 4, "Odd month", "M ", 2001);  // wraps, on the last page
+    OpenDataFile(world, records);
+    const std::string stored = FileBytes(world.PathOf("Tolvek.Dat"));
+    const std::int16_t file_no = app.rules.FileNo;
+    app.rules.LoadedRecord = records[1];
+    const ReminderRecord edited = Rec(7, 2, -12, "Dentist moved to Friday", "", 0);
+    app.rules.RecordBuffer = edited;
+
+    AnsweringDialogs dialogs;
+    dialogs.answer = world.PathOf("listing.pdf");
+    world.services.print_dialogs = &dialogs;
+    std::unique_ptr<Form> window(EditorWindow(app));
+    PrintListing(app, window.get(), 60);
+
+    QCOMPARE(world.messages.shown.size(), std::size_t{1});
+    const ShownMessage& m = world.messages.shown[0];
+    QVERIFY2(Contains(m.text, "could not print the listing: no printer is set up"), m.text.c_str());
+    QVERIFY(Contains(m.text, "save the listing as a PDF file"));
+    QCOMPARE(m.title, std::string("Tolvek"));
+    QVERIFY(m.buttons == MessageButtons::OkCancel);
+    QVERIFY(m.icon == MessageIcon::Warning);
+    QCOMPARE(dialogs.offered.size(), std::size_t{1});
+    QVERIFY(dialogs.offered[0].ends_with("/Reminder Dates.pdf"));
+
+    const std::string text = PdfText(dialogs.answer);
+    const std::string diff = PdfDiffersFrom(text, LayoutListing(records));
+    QVERIFY2(diff.empty(), diff.c_str());
+    QCOMPARE(SplitPages(text).size(), std::size_t{2});  // record 50 opens page 2
+    QVERIFY(Contains(text, "Dentist"));
+    QVERIFY(!Contains(text, "moved"));
+
+    // Nothing the editor holds, and nothing in the file, has changed.
+    QVERIFY(app.rules.RecordBuffer == edited);
+    QVERIFY(app.rules.LoadedRecord == records[1]);
+    QCOMPARE(app.rules.FileNo, file_no);
+    QCOMPARE(FileBytes(world.PathOf("Tolvek.Dat")), stored);
+    QVERIFY(!window->Hourglass());
+  }
+
+  // Declining the offer, or cancelling the file dialog, writes nothing and
+  // asks nothing more.
+  void declinedOffer() {
+    TestWorld world;
+    App& app = *world.app;
+    OpenDataFile(world, Numbered(3));
+    AnsweringDialogs dialogs;
+    dialogs.answer = world.PathOf("listing.pdf");
+    world.services.print_dialogs = &dialogs;
+
+    world.messages.answers = {MessageAnswer::Cancel};
+    PrintListing(app, nullptr, 3);
+    QCOMPARE(world.messages.shown.size(), std::size_t{1});
+    QVERIFY(dialogs.offered.empty());
+
+    dialogs.answer.clear();  // the file dialog is cancelled
+    PrintListing(app, nullptr, 3);
+    QCOMPARE(world.messages.shown.size(), std::size_t{2});
+    QCOMPARE(dialogs.offered.size(), std::size_t{1});
+    QVERIFY(!std::filesystem::exists(world.PathOf("listing.pdf")));
+  }
+
+  // A PDF file that cannot be written is reported, not passed over.
+  void unwritablePdfFile() {
+    TestWorld world;
+    App& app = *world.app;
+    OpenDataFile(world, Numbered(3));
+    AnsweringDialogs dialogs;
+    dialogs.answer = world.PathOf("no such folder/listing.pdf");
+    world.services.print_dialogs = &dialogs;
+    std::unique_ptr<Form> window(EditorWindow(app));
+    PrintListing(app, window.get(), 3);
+    QCOMPARE(world.messages.shown.size(), std::size_t{2});
+    const ShownMessage& m = world.messages.shown[1];
+    QVERIFY2(Contains(m.text, "could not write the file \"" + dialogs.answer + "\""), m.text.c_str());
+    QVERIFY(m.icon == MessageIcon::Critical);
+    QVERIFY(!window->Hourglass());
+  }
+
+  // A data file that cannot be read ends in the file message; nothing is
+  // printed or offered, and RecordBuffer keeps its content.
+  void unreadableDataFile() {
+    TestWorld world;
+    App& app = *world.app;
+    app.rules.FileNo = 7;  // no file is open on it
+    const ReminderRecord held = Rec(1, 2, 3, "Held", "A ", 4);
+    app.rules.RecordBuffer = held;
+    AnsweringDialogs dialogs;
+    world.services.print_dialogs = &dialogs;
+    PrintListing(app, nullptr, 3);
+    QCOMPARE(world.messages.shown.size(), std::size_t{1});
+    QVERIFY(world.messages.shown[0].icon == MessageIcon::Critical);
+    QVERIFY(dialogs.offered.empty());
+    QVERIFY(app.rules.RecordBuffer == held);
+  }
+};
+
+QTEST_MAIN(PrintNoServiceTest)
+#include "print_noservice_test.moc"
