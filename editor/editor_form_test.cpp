@@ -1,0 +1,415 @@
+// The editor window: its layout, tab order and focus, opening on a file,
+// moving between records, storing changes, and boxes that hold no number.
+#include <QtTest>
+
+#include "editor/editor_test_support.h"
+#include "platform/look.h"
+
+using namespace tolvek;
+using namespace tolvek::editor_test;
+
+namespace {
+
+std::vector<ReminderRecord> Three() {
+  return {Rec(1, 5, 3, "New year party"), Rec(2, 14, 7, "Valentine", "A "),
+          Rec(7, 4, 10, "Picnic", "M ", 1990)};
+}
+
+QRect Twips(int left, int top, int width, int height) {
+  return QRect(Px(left), Px(top), Px(width), Px(height));
+}
+
+}  // namespace
+
+class EditorFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void windowAndControlsStandAsLaidOut() {
+    EditorWorld w(Three());
+    EditorForm* e = w.Open();
+    QCOMPARE(e->windowTitle(), QString("Tolvek Change Form"));
+    QCOMPARE(e->size(), QSize(Px(8310), Px(4785)));
+    QCOMPARE(e->minimumSize(), e->maximumSize());
+    QVERIFY(!(e->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(e->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(e->windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(e->palette().color(QPalette::Window), ColorOf(0x0080FFFF));
+    QCOMPARE(e->palette().color(QPalette::WindowText), ColorOf(0x00FF0000));
+    QCOMPARE(e->font().pointSizeF(), 24.0);
+    QVERIFY(e->font().bold());
+
+    const std::string heading = e->Label1->text().toStdString();
+    QCOMPARE(heading.size(), std::size_t(92));
+    QCOMPARE(heading, " Mo" + std::string(4, ' ') + "Day" + std::string(3, ' ') + "Warn" +
+                          std::string(27, ' ') + "Event" + std::string(30, ' ') + "Repeat" +
+                          std::string(3, ' ') + "Ann ");
+    QCOMPARE(e->Label1->palette().color(QPalette::Window), ColorOf(0x00C00000));
+
+    const struct {
+      QWidget* w;
+      QRect at;
+      const char* caption;
+    } table[] = {
+        {e->Label1, Twips(480, 120, 7455, 255), nullptr},
+        {e->Grid1, Twips(120, 480, 7935, 2055), nullptr},
+        {e->Fieldboxes[0], Twips(120, 2880, 240, 360), nullptr},
+        {e->Fieldboxes[1], Twips(480, 2880, 495, 360), nullptr},
+        {e->Fieldboxes[2], Twips(1080, 2880, 495, 360), nullptr},
+        {e->Fieldboxes[3], Twips(1680, 2880, 495, 360), nullptr},
+        {e->Fieldboxes[4], Twips(2280, 2880, 3975, 360), nullptr},
+        {e->Fieldboxes[5], Twips(6360, 2880, 615, 360), nullptr},
+        {e->Fieldboxes[6], Twips(7080, 2880, 615, 360), nullptr},
+        {e->AddRecord, Twips(360, 3480, 855, 375), "Add"},
+        {e->DeleteRecord, Twips(1560, 3480, 855, 375), "Delete"},
+        {e->ReCalc, Twips(2760, 3480, 855, 375), "Sort"},
+        {e->Label2, Twips(4200, 3480, 2055, 375), nullptr},
+        {e->ExitButton, Twips(6480, 3480, 1455, 1095), "Return"},
+        {e->Next, Twips(360, 4200, 855, 375), "Next"},
+        {e->Previous, Twips(1560, 4200, 855, 375), "Previous"},
+        {e->Print, Twips(2760, 4200, 855, 375), "Print"},
+        {e->frmAbout, Twips(4080, 4200, 855, 375), "Help"},
+        {e->Get, Twips(4800, 1920, 855, 375), "Show"},
+    };
+    for (const auto& row : table) {
+      QCOMPARE(row.w->geometry(), row.at);
+      if (row.caption) QCOMPARE(static_cast<QPushButton*>(row.w)->text(), QString(row.caption));
+    }
+    QCOMPARE(e->ExitButton->palette().color(QPalette::Button), ColorOf(0x000000FF));
+    QCOMPARE(e->ExitButton->font().pointSizeF(), 18.0);
+    QCOMPARE(e->Previous->font().family(), FontOf("MS Serif", 8.25, true).family());
+    QCOMPARE(e->Label2->palette().color(QPalette::WindowText), ColorOf(0x000000FF));
+    QCOMPARE(e->Label2->alignment(), Qt::AlignCenter);
+
+    QVERIFY(!e->Fieldboxes[0]->isVisible() && !e->Fieldboxes[0]->isEnabled());
+    QVERIFY(!e->Get->isVisible());
+    const char* names[] = {"Month", "Day", "Warn", "Event", "Repeat", "Ann"};
+    for (int i = 1; i < 7; ++i) {
+      QVERIFY(e->Fieldboxes[i]->isVisible());
+      QCOMPARE(e->Fieldboxes[i]->accessibleName(), QString(names[i - 1]));
+      QCOMPARE(e->Fieldboxes[i]->palette().color(QPalette::Base), ColorOf(0x00FFFFFF));
+    }
+    QVERIFY(qobject_cast<QTableWidget*>(e->Grid1));
+    QCOMPARE(e->Grid1->rowCount(), 300);
+    QCOMPARE(e->Grid1->columnCount(), 6);
+    const int widths[] = {600, 575, 575, 4050, 665, 665};
+    for (int c = 0; c < 6; ++c) QCOMPARE(e->Grid1->columnWidth(c), Px(widths[c]));
+    // The clock runs every 10 ms and shows the time.
+    QCOMPARE(e->Timer1->interval(), 10);
+    QVERIFY(e->Timer1->isActive());
+    QTRY_COMPARE(e->Label2->text(), QString("9:05 AM"));
+  }
+
+  void tabGoesThroughBoxesThenCommandsThenGridAndFocusSelectsAll() {
+    EditorWorld w(Three());
+    EditorForm* e = w.Open();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    QCOMPARE(QApplication::focusWidget(), e->Fieldboxes[1]);
+    QWidget* expected[] = {e->Fieldboxes[2], e->Fieldboxes[3], e->Fieldboxes[4],
+                           e->Fieldboxes[5], e->Fieldboxes[6], e->ExitButton,
+                           e->AddRecord,     e->DeleteRecord,  e->Next,
+                           e->Previous,      e->Print,         e->ReCalc,
+                           e->frmAbout,      e->Grid1,         e->Fieldboxes[1]};
+    for (QWidget* next : expected) {
+      QTest::keyClick(e->windowHandle(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+    // Coming back into a box selects all it holds: typing replaces it.
+    e->Fieldboxes[4]->setText("Dentist");
+    QTest::keyClick(e->windowHandle(), Qt::Key_Tab);  // Day
+    QTest::keyClick(e->windowHandle(), Qt::Key_Tab);  // Warn
+    QTest::keyClick(e->windowHandle(), Qt::Key_Tab);  // Event
+    QCOMPARE(e->Fieldboxes[4]->selectedText(), QString("Dentist"));
+    QTest::keyClick(e->windowHandle(), Qt::Key_X);
+    QCOMPARE(e->Fieldboxes[4]->text(), QString("x"));
+  }
+
+  void opensOnTheNewEntryWithEveryRecordListed() {
+    EditorWorld w(Three());
+    w.app().forms.Register(FormId::Calendar, [](App& x) { return new ProbeMain(x); });
+    // The main window is open when "Edit" is pressed; the editor closes it.
+    w.app().rules.DataPath = "Tolvek.Dat";
+    w.app().forms.Show(FormId::Calendar);
+    w.app().files.CloseAll();
+    EditorForm* e = w.Open();
+    QVERIFY(!w.app().forms.IsLoaded(FormId::Calendar));
+    QVERIFY(e->isVisible());
+    QVERIFY(!e->Hourglass());
+    QCOMPARE(e->RecCount, 3);
+    QCOMPARE(e->RecNo, 4);
+    QCOMPARE(e->Grid1->Row(), 0);
+    QCOMPARE(e->Grid1->CellText(1, 3), QString("New year party"));
+    QCOMPARE(e->Grid1->CellText(2, 4), QString("A"));
+    const QStringList row3 = {"7", "4", "10", "Picnic", "M", "1990"};
+    for (int c = 0; c < 6; ++c) QCOMPARE(e->Grid1->CellText(3, c), row3[c]);
+    QCOMPARE(e->Grid1->CellText(4, 3), QString());
+    QCOMPARE(w.Boxes(), (QStringList{"0", "0", "0", "", "", "0"}));
+    QCOMPARE(e->Fieldboxes[0]->text(), QString("0"));
+    QVERIFY(e->Fieldboxes[1]->hasFocus());
+  }
+
+  void nextAndPreviousWalkTheRecordsAndSayWhereTheyEnd() {
+    EditorWorld w(Three());
+    EditorForm* e = w.Open();
+    w.CountWrites();
+    e->Next->click();  // new entry: further on, no message
+    QCOMPARE(e->RecNo, 5);
+    QVERIFY(w.world.messages.shown.empty());
+    QCOMPARE(w.Boxes(), (QStringList{"0", "0", "0", "", "", "0"}));
+    e->Previous->click();
+    e->Previous->click();
+    QCOMPARE(e->RecNo, 3);
+    QCOMPARE(w.Boxes(), (QStringList{"7", "4", "10", "Picnic", "M", "1990"}));
+    e->Next->click();  // on the last record
+    QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
+    const ShownMessage m = w.world.messages.shown[0];
+    QCOMPARE(m.text, std::string("There are no records greater than  3."));
+    QCOMPARE(m.title, std::string("Tolvek"));
+    QCOMPARE(m.buttons, MessageButtons::Ok);
+    QCOMPARE(m.icon, MessageIcon::None);
+    QCOMPARE(e->RecNo, 3);
+    QCOMPARE(w.Boxes()[3], QString("Picnic"));
+    e->Previous->click();
+    e->Previous->click();
+    e->Previous->click();
+    QCOMPARE(e->RecNo, 1);
+    QCOMPARE(w.world.messages.shown.size(), std::size_t(2));
+    QCOMPARE(w.world.messages.shown[1].text, std::string("There are no records less than 1."));
+    QCOMPARE(w.world.messages.shown[1].title, std::string("Tolvek"));
+    QCOMPARE(w.world.messages.shown[1].icon, MessageIcon::None);
+    QCOMPARE(w.Boxes()[3], QString("New year party"));
+    QCOMPARE(w.Writes(), 0);  // nothing typed, nothing written
+  }
+
+  void aMoveStoresTheTypingAGridClickDropsIt() {
+    EditorWorld w(Three());
+    EditorForm* e = w.Open();
+    e->Previous->click();  // record 3
+    e->Previous->click();  // record 2
+    e->Fieldboxes[4]->setText("VALENTINE");  // only the letter case
+    e->Next->click();
+    QCOMPARE(EventOf(w.Stored()[1]), std::string("VALENTINE"));
+    QCOMPARE(e->Grid1->CellText(2, 3), QString("VALENTINE"));
+    QCOMPARE(e->RecNo, 3);
+
+    // A click on another row loads it and drops what was typed.
+    w.CountWrites();
+    e->Fieldboxes[4]->setText("Lost typing");
+    const QRect cell = e->Grid1->visualRect(e->Grid1->model()->index(1, 3));
+    QTest::mouseClick(e->Grid1->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(e->RecNo, 1);
+    QCOMPARE(w.Boxes()[3], QString("New year party"));
+    QCOMPARE(w.Writes(), 0);
+    QCOMPARE(EventOf(w.Stored()[2]), std::string("Picnic"));
+    QVERIFY(e->Fieldboxes[1]->hasFocus());
+
+    // Row 0 loads record 1; a row below the last record is a new entry.
+    e->Grid1->SetRow(0);
+    e->Grid1->Click();
+    QCOMPARE(e->RecNo, 1);
+    e->Grid1->SetRow(10);
+    e->Grid1->Click();
+    QCOMPARE(e->RecNo, 10);
+    QCOMPARE(w.Boxes()[3], QString());
+  }
+
+  void storedTextsAreCutAndFilledAndMonth13BecomesJanuary() {
+    EditorWorld w(Three());
+    EditorForm* e = w.Open();
+    e->Previous->click();  // record 3
+    w.Type({"13", "6", "2", "An event text longer than thirty characters", "D", "0"});
+    e->Previous->click();
+    const ReminderRecord r = w.Stored()[2];
+    QCOMPARE(std::string(r.Event.data(), 30), std::string("An event text longer than thir"));
+    QCOMPARE(std::string(r.Repeat.data(), 2), std::string("D "));
+    QCOMPARE(r.Month, std::int16_t(1));
+    QCOMPARE(r.DayNo, std::int16_t(6));
+    e->Next->click();
+    QCOMPARE(w.Boxes()[0], QString("1"));
+    w.Type({"3", "1", "0", "x", "Weekly", "0"});
+    e->Previous->click();
+    QCOMPARE(std::string(w.Stored()[2].Repeat.data(), 2), std::string("We"));
+    QCOMPARE(w.Stored()[2].DayNo, std::int16_t(60));
+    // Blanks added at the end, or typing past the 30th character, change nothing.
+    e->Next->click();  // record 3
+    w.CountWrites();
+    e->Fieldboxes[4]->setText("x   ");
+    e->Previous->click();
+    QCOMPARE(w.Writes(), 0);
+  }
+
+  void numberBoxesConvertStrictly_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stored");  // -100000: the conversion fails
+    QTest::newRow("blanks around") << "  12 " << 12;
+    QTest::newRow("half up to even") << "7.5" << 8;
+    QTest::newRow("half down to even") << "6.5" << 6;
+    QTest::newRow("fraction") << "2.7" << 3;
+    QTest::newRow("negative") << "-4" << -4;
+    QTest::newRow("largest") << "32767" << 32767;
+    QTest::newRow("empty") << "" << -100000;
+    QTest::newRow("blank") << "   " << -100000;
+    QTest::newRow("letters") << "ten" << -100000;
+    QTest::newRow("number then letters") << "12a" << -100000;
+    QTest::newRow("too large") << "32768" << -100000;
+    QTest::newRow("too small") << "-32769" << -100000;
+  }
+
+  void numberBoxesConvertStrictly() {
+    QFETCH(QString, typed);
+    QFETCH(int, stored);
+    EditorWorld w(Three());
+    EditorForm* e = w.Open();
+    e->Previous->click();  // record 3
+    w.CountWrites();
+    e->Fieldboxes[3]->setText(typed);  // Warn
+    e->Next->click();
+    if (stored != -100000) {
+      QCOMPARE(int(w.Stored()[2].Warn), stored);
+      QVERIFY(w.world.messages.shown.size() == 1);  // only "no records greater than"
+      return;
+    }
+    // A clear message, nothing written, the command stopped where it was, and
+    // the box holds the typing with the focus in it.
+    QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
+    const ShownMessage m = w.world.messages.shown[0];
+    QVERIFY2(m.text.find("Warn box") != std::string::npos, m.text.c_str());
+    QVERIFY2(m.text.find("-32768 to 32767") != std::string::npos, m.text.c_str());
+    QCOMPARE(m.title, std::string("Tolvek"));
+    QCOMPARE(w.Writes(), 0);
+    QCOMPARE(w.Stored()[2].Warn, std::int16_t(10));
+    QCOMPARE(e->RecNo, 3);
+    QCOMPARE(e->Fieldboxes[3]->text(), typed);
+    QCOMPARE(QApplication::focusWidget(), e->Fieldboxes[3]);
+    QVERIFY(!e->Hourglass());
+  }
+
+  void aBoxWithoutANumberStopsEveryCommandThatStores() {
+    EditorWorld w(Three());
+    EditorForm* e = w.Open();
+    const std::string before = Bytes(w.DataFile());
+    w.Type({"4", "x", "1", "Dentist", "", "0"});  // Day holds no number
+    for (QPushButton* b : {static_cast<QPushButton*>(e->AddRecord), static_cast<QPushButton*>(e->ReCalc),
+                           static_cast<QPushButton*>(e->Previous),
+                           static_cast<QPushButton*>(e->ExitButton)}) {
+      w.world.messages.shown.clear();
+      b->click();
+      QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
+      QVERIFY(w.world.messages.shown[0].text.find("Day box") != std::string::npos);
+      QCOMPARE(e->RecNo, 4);
+      QCOMPARE(e->RecCount, 3);
+      QCOMPARE(e->Fieldboxes[2]->text(), QString("x"));
+      QVERIFY(!e->Hourglass());
+    }
+    QVERIFY(w.app().forms.IsLoaded(FormId::Editor));
+    QVERIFY(!w.app().forms.IsLoaded(FormId::Calendar));
+    QCOMPARE(Bytes(w.DataFile()), before);
+    QVERIFY(!std::filesystem::exists(w.TempFile()));
+  }
+
+  void aNewEntryStoredByAMoveIsCountedAsTheNextRecord() {
+    EditorWorld w(Three());
+    EditorForm* e = w.Open();
+    e->Next->click();
+    e->Next->click();  // slot 6, well past the last record
+    w.Type({"5", "1", "2", "May day", "", "0"});
+    e->Previous->click();
+    QCOMPARE(e->RecCount, 4);
+    QCOMPARE(e->RecNo, 3);
+    QCOMPARE(w.Stored().size(), std::size_t(4));  // no empty records in between
+    QCOMPARE(EventOf(w.Stored()[3]), std::string("May day"));
+    QCOMPARE(w.Stored()[3].DayNo, std::int16_t(121));
+    QCOMPARE(e->Grid1->CellText(4, 3), QString("May day"));
+    // Stored by Next from the new entry, then kept by a sort.
+    e->Grid1->SetRow(7);  // a row below the last record: a new entry
+    e->Grid1->Click();
+    QCOMPARE(e->RecNo, 7);
+    w.Type({"1", "2", "0", "Second", "", "0"});
+    e->Next->click();
+    QCOMPARE(e->RecCount, 5);
+    QCOMPARE(w.world.messages.shown.back().text, std::string("There are no records greater than  5."));
+    QCOMPARE(w.Boxes()[3], QString("Second"));
+    e->ReCalc->click();
+    QCOMPARE(Events(w.Stored()), (std::vector<std::string>{"Second", "New year party", "Valentine",
+                                                            "May day", "Picnic"}));
+  }
+
+  void returnStoresTheNewEntryClosesTheFilesAndOpensTheMainWindow() {
+    EditorWorld w(Three());
+    EditorForm* e = w.Open();
+    QVERIFY(e->Fieldboxes[1]->hasFocus());
+    w.Type({"12", "24", "5", "Christmas eve", "A", "0"});
+    e->ExitButton->click();
+    QVERIFY(w.app().forms.IsLoaded(FormId::Calendar));
+    QVERIFY(!w.app().forms.IsLoaded(FormId::Editor));
+    QCOMPARE(w.Stored().size(), std::size_t(4));
+    QCOMPARE(w.Stored()[3].DayNo, std::int16_t(358));
+    QCOMPARE(std::string(w.Stored()[3].Repeat.data(), 2), std::string("A "));
+    // The main window's load opened the file on the lowest number again.
+    QCOMPARE(w.app().rules.FileNo, std::int16_t(1));
+  }
+
+  void returnWithNothingTypedWritesNothing() {
+    EditorWorld w(Three());
+    EditorForm* e = w.Open();
+    e->Previous->click();
+    w.CountWrites();
+    e->ExitButton->click();
+    QCOMPARE(w.Writes(), 0);
+    QVERIFY(w.app().forms.IsLoaded(FormId::Calendar));
+  }
+
+  void helpShowsTheHelpWindowAndTheEditorStays() {
+    EditorWorld w(Three());
+    EditorForm* e = w.Open();
+    e->frmAbout->click();
+    QVERIFY(w.app().forms.IsShown(FormId::About));
+    QVERIFY(w.app().forms.IsShown(FormId::Editor));
+  }
+
+  void closingThroughTheFrameStoresNothing() {
+    EditorWorld w(Three());
+    EditorForm* e = w.Open();
+    e->Previous->click();
+    const std::string before = Bytes(w.DataFile());
+    e->Fieldboxes[4]->setText("Typed, never stored");
+    e->close();
+    QVERIFY(!w.app().forms.IsLoaded(FormId::Editor));
+    QCOMPARE(w.world.end.quits, 1);
+    QCOMPARE(Bytes(w.DataFile()), before);
+  }
+
+  void anEmptyFileOpensWithNoRecordAndAddStoresTheFirst() {
+    EditorWorld w(std::vector<ReminderRecord>{});
+    EditorForm* e = w.Open();
+    QCOMPARE(e->RecCount, 0);
+    QCOMPARE(e->RecNo, 1);
+    QCOMPARE(std::filesystem::file_size(w.DataFile()), std::uintmax_t(0));
+    QCOMPARE(w.Boxes(), (QStringList{"0", "0", "0", "", "", "0"}));
+    w.Type({"3", "12", "4", "First", "", "0"});
+    e->AddRecord->click();
+    QCOMPARE(e->RecCount, 1);
+    QCOMPARE(e->RecNo, 2);
+    QCOMPARE(std::filesystem::file_size(w.DataFile()), std::uintmax_t(42));
+    QCOMPARE(EventOf(w.Stored()[0]), std::string("First"));
+    QCOMPARE(w.Stored()[0].DayNo, std::int16_t(71));
+    QCOMPARE(e->Grid1->CellText(1, 3), QString("First"));
+  }
+
+  void moreRecordsThanRowsGrowTheGrid() {
+    std::vector<ReminderRecord> many;
+    for (int i = 1; i <= 305; ++i) many.push_back(Rec(1 + i % 12, 1 + i % 28, 0, "R" + std::to_string(i)));
+    EditorWorld w(many);
+    EditorForm* e = w.Open();
+    QCOMPARE(e->RecCount, 305);
+    QVERIFY(e->Grid1->rowCount() >= 306);
+    QCOMPARE(e->Grid1->CellText(305, 3), QString("R305"));
+    QCOMPARE(e->Grid1->CellText(300, 3), QString("R300"));
+    e->Grid1->SetRow(305);
+    e->Grid1->Click();
+    QCOMPARE(w.Boxes()[3], QString("R305"));
+  }
+};
+
+QTEST_MAIN(EditorFormTest)
+#include "editor_form_test.moc"

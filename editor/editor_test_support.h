@@ -1,0 +1,147 @@
+// What the editor's tests share: records built from their fields, the data
+// file read straight from disk, and an editor opened on a prepared program
+// folder with a stand-in main window.
+#pragma once
+
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/editor_form.h"
+#include "platform/test_support.h"
+#include "store/fault_env.h"
+#include "store/record.h"
+#include "store/text.h"
+
+namespace tolvek::editor_test {
+
+// Marks a record whose day number is computed from its month and day.
+inline constexpr int kComputed = 1 << 20;
+
+inline ReminderRecord Rec(int month, int day, int warn, const std::string& event,
+                          const std::string& repeat = "  ", int ann = 0, int day_no = kComputed) {
+  ReminderRecord r;
+  r.Month = static_cast<std::int16_t>(month);
+  r.Day = static_cast<std::int16_t>(day);
+  r.Warn = static_cast<std::int16_t>(warn);
+  r.Event = FixedWidth<30>(event);
+  r.Repeat = FixedWidth<2>(repeat);
+  r.Ann = static_cast<std::int16_t>(ann);
+  if (day_no != kComputed) {
+    r.DayNo = static_cast<std::int16_t>(day_no);
+  } else if (month >= 1 && month <= 12) {
+    // A common year's day number; tests that care give it themselves.
+    r.DayNo = static_cast<std::int16_t>(day + kCumulativeDays[month]);
+  }
+  return r;
+}
+
+inline std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string Encode(const std::vector<ReminderRecord>& records) {
+  std::string bytes;
+  for (const ReminderRecord& r : records) {
+    const RecordBytes b = EncodeRecord(r);
+    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
+  }
+  return bytes;
+}
+
+// Every whole record of a file, read from disk.
+inline std::vector<ReminderRecord> ReadRecords(const std::string& path) {
+  const std::string bytes = Bytes(path);
+  std::vector<ReminderRecord> out;
+  for (std::size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength)
+    out.push_back(DecodeRecord(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)));
+  return out;
+}
+
+inline std::string EventOf(const ReminderRecord& r) { return Trim(FieldText(r.Event)); }
+
+inline std::vector<std::string> Events(const std::vector<ReminderRecord>& records) {
+  std::vector<std::string> out;
+  for (const ReminderRecord& r : records) out.push_back(EventOf(r));
+  return out;
+}
+
+// A stand-in for the main window: its load opens the data file on a fresh
+// number and unloads the editor, as the real one does.
+class ProbeMain : public Form {
+ public:
+  explicit ProbeMain(App& app) : Form(app, FormId::Calendar, "main", 1500, 1500, 0, 0, QFont()) {}
+  void Load() override {
+    App& a = app();
+    a.rules.FileNo = a.files.FreeFile();
+    a.files.Open(a.rules.FileNo, a.rules.DataPath);
+    a.forms.Unload(FormId::Editor);
+  }
+};
+
+class ProbeHelp : public Form {
+ public:
+  explicit ProbeHelp(App& app) : Form(app, FormId::About, "help", 1500, 1500, 0, 0, QFont()) {}
+};
+
+// A program folder holding a data file, the shared values the main window's
+// load sets, and the editor opened on it.
+struct EditorWorld {
+  explicit EditorWorld(const std::vector<ReminderRecord>& records = {},
+                       DateTime now = DateTime{2026, 3, 10, 9, 5, 0})
+      : fault(Env::Default()), world(now, &fault) {
+    std::filesystem::current_path(world.folder());
+    WriteBytes(DataFile(), Encode(records));
+  }
+
+  App& app() { return *world.app; }
+  std::string DataFile() const { return world.PathOf("Tolvek.Dat"); }
+  std::string TempFile() const { return world.PathOf("Tmp.Tmp"); }
+  std::vector<ReminderRecord> Stored() const { return ReadRecords(DataFile()); }
+
+  // The data file open as the main window leaves it, then "Edit".
+  EditorForm* Open() {
+    App& a = app();
+    a.forms.Register(FormId::Editor, MakeEditorForm);
+    a.forms.Register(FormId::Calendar, [](App& x) { return new ProbeMain(x); });
+    a.forms.Register(FormId::About, [](App& x) { return new ProbeHelp(x); });
+    a.rules.DataPath = "Tolvek.Dat";
+    a.rules.TempPath = "Tmp.Tmp";
+    a.rules.UpdateLeapFlag();
+    a.rules.FileNo = a.files.OpenRecordFile(a.rules.DataPath);
+    a.forms.Show(FormId::Editor);
+    editor = a.forms.As<EditorForm>(FormId::Editor);
+    if (editor && !QTest::qWaitForWindowActive(editor)) qWarning("the editor never became active");
+    return editor;
+  }
+
+  // Writes to files from now on are counted.
+  void CountWrites() { fault.CountOnly(unsigned(FileOp::Write)); }
+  int Writes() const { return fault.count(); }
+
+  // Sets the boxes 1..6 as if typed.
+  void Type(const QStringList& texts) {
+    for (int i = 0; i < texts.size(); ++i) editor->Fieldboxes[i + 1]->setText(texts[i]);
+  }
+  QStringList Boxes() const {
+    QStringList out;
+    for (int i = 1; i < 7; ++i) out << editor->Fieldboxes[i]->text();
+    return out;
+  }
+
+  FaultEnv fault;
+  TestWorld world;
+  EditorForm* editor = nullptr;
+};
+
+}  // namespace tolvek::editor_test

@@ -1,0 +1,56 @@
+// Test helper: opens the editor on the data file of the folder it is given,
+// says "ready", waits for a line on its input, runs "Sort" and says "done".
+// The crash test attaches a tracer in between, so that only the sort's own
+// file operations are counted.
+#include <QApplication>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "editor/editor_test_support.h"
+
+using namespace tolvek;
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    return 64;
+  }
+  QApplication qt(argc, argv);
+  std::filesystem::current_path(argv[1]);
+
+  FixedClock clock(DateTime{2026, 3, 10, 9, 5, 0});
+  RecordingSound sound;
+  ScriptedMessages messages;
+  RecordingEnd end;
+  Services services;
+  services.env = &Env::Default();
+  services.clock = &clock;
+  services.sound = &sound;
+  services.messages = &messages;
+  services.end = &end;
+  services.program_folder = argv[1];
+  App app(services);
+  app.forms.Register(FormId::Editor, MakeEditorForm);
+  app.forms.Register(FormId::Calendar, [](App& a) { return new editor_test::ProbeMain(a); });
+  app.forms.Register(FormId::About, [](App& a) { return new editor_test::ProbeHelp(a); });
+  app.rules.DataPath = "Tolvek.Dat";
+  app.rules.TempPath = "Tmp.Tmp";
+  app.rules.UpdateLeapFlag();
+  app.rules.FileNo = app.files.OpenRecordFile(app.rules.DataPath);
+  app.forms.Show(FormId::Editor);
+  auto* editor = app.forms.As<EditorForm>(FormId::Editor);
+  if (!editor) return 3;
+
+  std::cout << "ready" << std::endl;
+  std::string line;
+  std::getline(std::cin, line);
+  editor->ReCalc->click();
+  for (const ShownMessage& m : messages.shown) std::cerr << m.text << "\n";
+  if (!messages.shown.empty()) return 2;
+  std::cout << "done" << std::endl;
+  app.forms.DestroyAll();
+  app.files.CloseAll();
+  return 0;
+}
