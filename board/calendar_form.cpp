@@ -1,12 +1,236 @@
 #include "board/calendar_form.h"
 
+#include <QCoreApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPointer>
+#include <cmath>
+
+#include "board/roll_forward.h"
+#include "platform/guard.h"
 #include "platform/look.h"
+#include "store/clock.h"
 
 namespace tolvek {
+namespace {
 
-Form* MakeCalendarForm(App& app) {
-  return new Form(app, FormId::Calendar, " Tolvek V3.6", 8880, 5730, 0x0080FFFF, kWindowText,
-                  QFont());
+constexpr std::uint32_t kPaleYellow = 0x0080FFFF;
+constexpr std::uint32_t kRed = 0x000000FF;
+constexpr std::uint32_t kWhite = 0x00FFFFFF;
+constexpr std::uint32_t kDarkRed = 0x000000C0;
+constexpr const char* kSansSerif = "MS Sans Serif";
+
+// The window's own font; controls without a font of their own use it.
+constexpr double kWindowPoints = 8.25;
+
+Style WindowStyle(std::uint32_t back, std::uint32_t fore) {
+  return Style{back, fore, kSansSerif, kWindowPoints, true};
 }
+
+// A failed file operation with its file named in full, so that the user
+// knows which folder is meant.
+FileError InFolder(const FileError& error, const std::string& folder) {
+  const std::string& path = error.path();
+  if (path.empty() || path.front() == '/') return error;
+  return FileError(error.operation(), folder + "/" + path, error.error_number());
+}
+
+}  // namespace
+
+CalendarForm::CalendarForm(App& app)
+    : Form(app, FormId::Calendar, " Tolvek V3.6", 8880, 5730, kPaleYellow, kWindowText,
+           FontOf(kSansSerif, kWindowPoints, true)) {
+  // A fixed border: the window can be minimised, not resized.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowIcon(QIcon(IconPixmap()));
+
+  // The month view first: the board's grid lies over the controls it hides.
+  month_ = std::make_unique<MonthView>(this, app);
+
+  Label4 = new Label(this, "Important Dates", 0, 0, 8895, 495,
+                     Style{kRed, kWhite, kSansSerif, 18, true}, Qt::AlignCenter);
+  Label5 = new Label(this, QString(), 6480, 2880, 2175, 375,
+                     Style{kPaleYellow, kRed, kSansSerif, 13.5, true}, Qt::AlignCenter);
+  Picture1 = new PictureBox(this, 3600, 3000, 2535, 1455, kWindowBackground, &PaintPicture);
+  Credits = new Label(this, QString(), 3720, 4800, 2415, 855, WindowStyle(kPaleYellow, kWindowText),
+                      Qt::AlignLeft | Qt::AlignTop);
+  Credits->setWordWrap(true);
+  frmAbout = new Button(this, "Help", 6480, 3960, 975, 495, WindowStyle(kWindowBackground, kWindowText));
+  GotoEdit = new Button(this, "Edit", 7560, 3960, 975, 495, WindowStyle(kWindowBackground, kWindowText));
+  Command2 = new Button(this, "EXIT", 6480, 4920, 2055, 735,
+                        Style{kDarkRed, kWindowText, kSansSerif, 24, true});
+  Grid1 = new Grid(this, 0, 480, 8895, 2295, Style{kPaleYellow, kWindowText, kSansSerif, 12, true},
+                   2, 2);
+  Grid1->setAccessibleName("Important Dates");
+  Grid1->raise();
+
+  Timer1 = new QTimer(this);  // interval 0: stopped until the load sets it
+  connect(Timer1, &QTimer::timeout, this, [this] { Tick(); });
+
+  frmAbout->Click = [this] {
+    App& a = this->app();
+    a.forms.Hide(FormId::Calendar);
+    a.forms.Show(FormId::About);
+  };
+  GotoEdit->Click = [this] {
+    SetHourglass(true);
+    this->app().forms.Show(FormId::Editor);
+  };
+  Command2->Click = [this] { this->app().forms.EndNow(); };
+}
+
+CalendarForm::~CalendarForm() = default;
+
+QString CalendarForm::CreditsText() {
+  return QStringLiteral("    Written by the Tolvek team.") +
+         QStringLiteral("    Pictures by the Tolvek team.") +
+         QStringLiteral("    (c) 2026 the Tolvek team.");
+}
+
+void CalendarForm::Tick() {
+  Label5->setText(QString::fromStdString(ClockText(app().services.clock->Now())));
+}
+
+void CalendarForm::Fail(const std::string& text) {
+  App& a = app();
+  a.Message(this, text, MessageButtons::Ok, MessageIcon::Critical);
+  a.forms.EndNow();
+}
+
+void CalendarForm::Load() {
+  App& a = app();
+  DateRules& rules = a.rules;
+
+  Timer1->setInterval(10);  // 1: the clock ticks from now on
+  Timer1->start();
+  CentreOnScreen();         // 2
+  rules.HighlightIndex = 1; // 3
+  rules.NormalBack = month_->CellBack(0);  // 4
+  rules.NormalFore = month_->CellFore(0);
+  Credits->setText(CreditsText());         // 5
+  BoardRows rows = EmptyBoardRows();       // 6
+  rules.FileNo = a.files.FreeFile();       // 7
+  // 8: today's month; leaves DaysInMonth, LeapFlag and TodayNo for today.
+  month_->GoToToday();
+  month_->DrawMonth();
+
+  if (!OpenAndBuildBoard(rows)) return;  // 9 to 15
+  last_board_ = rows;
+
+  QPointer<CalendarForm> self(this);
+  a.forms.Show(FormId::Calendar);   // 16
+  QCoreApplication::processEvents();  // 17: paints, clock ticks, clicks
+  // A click there may have ended the program or left this window: then
+  // nothing more of this load runs.
+  if (!self || a.forms.Get(FormId::Calendar) != this) return;
+  if (FirstRowIsToday(rows)) a.services.sound->PlayAsync(kSoundFile);  // 18
+}
+
+bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
+  App& a = app();
+  DateRules& rules = a.rules;
+  Env& env = a.files.env();
+  const std::string& folder = a.services.program_folder;
+  try {
+    env.ChangeFolder(folder);  // 9: every file name below is relative to it
+
+    // Only one copy of the program may work on the folder's data file: the
+    // editor's sort deletes and recreates it.
+    if (!a.instance_lock) {
+      try {
+        a.instance_lock = env.TryLock(kLockFile);
+      } catch (const FileError& error) {
+        Fail(FileErrorMessage(InFolder(error, folder)) +
+             "\n\nTolvek keeps its reminders in this folder and must be able to write there.");
+        return false;
+      }
+      if (!a.instance_lock) {
+        Fail("Tolvek is already running.\n\nAnother copy of Tolvek is working with the reminders in \"" +
+             folder + "/" + kDataFile + "\". Use that copy, or end it first.");
+        return false;
+      }
+    }
+
+    rules.DataPath = kDataFile;  // 10
+    rules.TempPath = kTempFile;
+    a.files.Open(rules.FileNo, rules.DataPath);                   // 11
+    const std::int32_t count = a.files.RecordCount(rules.FileNo);  // 12
+    RollForward(rules, count);                                     // 13
+    CollectDue(rules, count);                                      // 14
+    const OrderResult board = OrderDue(rules, a.services.clock->Now().year, rows, [this, &a] {  // 15
+      SetHourglass(false);
+      a.forms.Unload(FormId::Editor);  // coming back from the editor closes it
+    });
+    ShowBoard(*Grid1, rows, board);
+  } catch (const FileError& error) {
+    Fail(FileErrorMessage(InFolder(error, folder)));
+    return false;
+  }
+  return true;
+}
+
+QPixmap CalendarForm::IconPixmap() {
+  // An open ring-bound desk calendar: two white pages with a dark red 1 and
+  // 2, framed in black, casting a grey shadow.
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.fillRect(QRect(5, 8, 26, 23), QColor(128, 128, 128));  // shadow
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(Qt::white);
+  p.drawRect(QRect(2, 5, 13, 23));   // left page
+  p.drawRect(QRect(15, 5, 13, 23));  // right page
+  p.setBrush(Qt::NoBrush);
+  for (int x : {5, 9, 12, 18, 21, 25}) p.drawRect(QRect(x, 2, 1, 5));  // rings
+  QFont digits("Liberation Sans");
+  digits.setPixelSize(17);
+  digits.setBold(true);
+  p.setFont(digits);
+  p.setPen(QColor(128, 0, 0));
+  p.drawText(QRect(3, 8, 12, 19), Qt::AlignCenter, "1");
+  p.drawText(QRect(16, 8, 12, 19), Qt::AlignCenter, "2");
+  return pixmap;
+}
+
+void CalendarForm::PaintPicture(QPainter& p) {
+  // A 178 x 134 picture from the top-left corner; the box shows its upper
+  // left part. A yellow sun with rays in a grey sky above a green hill.
+  constexpr int kWidth = 178, kHeight = 134, kHorizon = 78;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.fillRect(QRect(0, 0, kWidth, kHeight), QColor(192, 192, 192));  // sky
+  const QPointF sun(46, 32);
+  p.setPen(QPen(QColor(255, 255, 0), 3, Qt::SolidLine, Qt::RoundCap));
+  for (int i = 0; i < 12; ++i) {
+    const double a = i * 3.14159265358979 / 6;
+    p.drawLine(sun + QPointF(std::cos(a) * 20, std::sin(a) * 20),
+               sun + QPointF(std::cos(a) * 28, std::sin(a) * 28));
+  }
+  p.setPen(QPen(QColor(128, 128, 0), 1));
+  p.setBrush(QColor(255, 255, 0));
+  p.drawEllipse(sun, 15, 15);
+  // The hill rises from the horizon on the right; the field below it.
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 160, 0));
+  p.drawRect(QRect(0, kHorizon, kWidth, kHeight - kHorizon));
+  QPainterPath hill;
+  hill.moveTo(40, kHorizon);
+  hill.cubicTo(80, 30, 150, 30, 200, kHorizon);
+  hill.closeSubpath();
+  p.setBrush(QColor(0, 128, 0));
+  p.setPen(QPen(Qt::black, 1));
+  p.drawPath(hill);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QPen(Qt::black, 2));
+  p.drawLine(0, kHorizon, kWidth, kHorizon);  // the horizon
+  p.restore();
+}
+
+Form* MakeCalendarForm(App& app) { return new CalendarForm(app); }
 
 }  // namespace tolvek

@@ -106,6 +106,9 @@ struct App {
   FileTable files;
   DateRules rules;
   Forms forms;
+  // The lock on the program's folder that keeps a second copy away from the
+  // data file; taken by the main window's first load, held for the whole run.
+  std::unique_ptr<FileLock> instance_lock;
 
   // Shows a message under the application's title.
   MessageAnswer Message(QWidget* parent, const std::string& text,

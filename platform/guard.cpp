@@ -3,7 +3,10 @@
 namespace tolvek {
 
 std::string FileErrorMessage(const FileError& error) {
-  return "Tolvek could not " + error.operation() + " the file \"" + error.path() +
+  // Operations on a folder name it themselves ("open the folder").
+  const std::string& op = error.operation();
+  const bool on_folder = op.size() >= 6 && op.compare(op.size() - 6, 6, "folder") == 0;
+  return "Tolvek could not " + op + (on_folder ? " \"" : " the file \"") + error.path() +
          "\".\n\nReason: " + error.reason() + ".";
 }
 

@@ -1,0 +1,503 @@
+// The main window driven headless: its layout, its load sequence with the
+// roll-forward and the board, the sound decision, its commands, and what it
+// does when the data file cannot be opened or another copy is running.
+#include <QtTest>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include "board/board_test_fixture.h"
+#include "board/calendar_form.h"
+#include "platform/look.h"
+#include "platform/test_support.h"
+#include "store/fault_env.h"
+
+using namespace tolvek;
+
+namespace {
+
+// A window that only notes its load, standing in for the editor and the help window.
+class ProbeForm : public Form {
+ public:
+  ProbeForm(App& app, FormId id, std::function<void()> on_load)
+      : Form(app, id, "probe", 1500, 1500, 0, 0, QFont()), on_load_(std::move(on_load)) {}
+  void Load() override {
+    if (on_load_) on_load_();
+  }
+
+ private:
+  std::function<void()> on_load_;
+};
+
+void RegisterWindows(App& app, std::function<void()> editor_load = {}) {
+  app.forms.Register(FormId::Calendar, MakeCalendarForm);
+  app.forms.Register(FormId::Editor, [editor_load](App& a) {
+    return new ProbeForm(a, FormId::Editor, editor_load);
+  });
+  app.forms.Register(FormId::About, [](App& a) { return new ProbeForm(a, FormId::About, {}); });
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Writes the data file: the records, then any stray bytes.
+void WriteDataFile(const TestWorld& world, const std::vector<ReminderRecord>& records,
+                   const std::string& tail = "") {
+  std::ofstream out(world.PathOf("Tolvek.Dat"), std::ios::binary | std::ios::trunc);
+  for (const ReminderRecord& r : records) {
+    const RecordBytes bytes = EncodeRecord(r);
+    out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  out << tail;
+}
+
+CalendarForm* ShowMain(TestWorld& world) {
+  world.app->forms.Show(FormId::Calendar);
+  return world.app->forms.As<CalendarForm>(FormId::Calendar);
+}
+
+// Cells 1..5 of grid rows from..to.
+QList<QStringList> GridRows(const Grid& grid, int from, int to) {
+  QList<QStringList> rows;
+  for (int r = from; r <= to; ++r) {
+    QStringList cells;
+    for (int c = 1; c <= 5; ++c) cells << grid.CellText(r, c);
+    rows << cells;
+  }
+  return rows;
+}
+
+class WatchingSound : public Sound {
+ public:
+  void PlayAsync(const std::string& path) override {
+    played.push_back(path);
+    if (on_play) on_play();
+  }
+  std::vector<std::string> played;
+  std::function<void()> on_play;
+};
+
+// Passes everything on to the real file system and notes the order of the
+// calls that matter: the folder, the lock, the open and each slot read or
+// written ("R1", "W1", ...).
+class LoggingEnv : public Env {
+ public:
+  std::unique_ptr<RandomFile> OpenFile(const std::string& path) override {
+    log << QString::fromStdString("open " + path);
+    if (on_open) on_open();
+    return std::make_unique<File>(this, base_.OpenFile(path));
+  }
+  std::unique_ptr<RandomFile> CreateFile(const std::string& path) override { return base_.CreateFile(path); }
+  void DeleteFile(const std::string& path) override { base_.DeleteFile(path); }
+  void RenameFile(const std::string& from, const std::string& to) override { base_.RenameFile(from, to); }
+  void SyncFolder(const std::string& folder) override { base_.SyncFolder(folder); }
+  bool FileExists(const std::string& path) override { return base_.FileExists(path); }
+  void ChangeFolder(const std::string& folder) override {
+    log << "folder";
+    base_.ChangeFolder(folder);
+  }
+  std::unique_ptr<FileLock> TryLock(const std::string& path) override {
+    log << QString::fromStdString("lock " + path);
+    return base_.TryLock(path);
+  }
+
+  QStringList log;
+  std::function<void()> on_open;
+
+ private:
+  class File : public RandomFile {
+   public:
+    File(LoggingEnv* env, std::unique_ptr<RandomFile> base) : env_(env), base_(std::move(base)) {}
+    std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t n) override {
+      env_->log << QString("R%1").arg(offset / kRecordLength + 1);
+      return base_->ReadAt(offset, buffer, n);
+    }
+    void WriteAt(std::uint64_t offset, const void* data, std::size_t n) override {
+      env_->log << QString("W%1").arg(offset / kRecordLength + 1);
+      base_->WriteAt(offset, data, n);
+    }
+    std::uint64_t Size() override { return base_->Size(); }
+    void Sync() override { base_->Sync(); }
+    const std::string& path() const override { return base_->path(); }
+
+   private:
+    LoggingEnv* env_;
+    std::unique_ptr<RandomFile> base_;
+  };
+  Env& base_ = Env::Default();
+};
+
+constexpr DateTime kMarch10{2026, 3, 10, 9, 5, 0};  // day 69 of a common year
+
+}  // namespace
+
+class CalendarFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void layoutFollowsTheWindowsTable() {
+    TestWorld world(kMarch10);
+    RegisterWindows(*world.app);
+    CalendarForm* form = ShowMain(world);
+    QVERIFY(form);
+    QCOMPARE(form->windowTitle(), QString(" Tolvek V3.6"));
+    QCOMPARE(form->size(), QSize(592, 382));
+    QCOMPARE(form->minimumSize(), form->maximumSize());  // fixed border
+    QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(form->palette().color(QPalette::Window), ColorOf(0x0080FFFF));
+    QCOMPARE(form->font().family(), QString("Liberation Sans"));
+    QCOMPARE(form->font().pointSizeF(), 8.25);
+    QVERIFY(form->font().bold());
+    QCOMPARE(form->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+
+    struct Row {
+      QWidget* control;
+      int left, top, width, height;
+      std::uint32_t back, fore;
+      double points;  // 0: the window's font
+      QString caption;
+    };
+    const std::uint32_t no_colour = 0xFFFFFFFF;
+    const Row rows[] = {
+        {form->Label4, 0, 0, 8895, 495, 0x000000FF, 0x00FFFFFF, 18, "Important Dates"},
+        {form->Label5, 6480, 2880, 2175, 375, 0x0080FFFF, 0x000000FF, 13.5, "9:05 AM"},
+        {form->Picture1, 3600, 3000, 2535, 1455, 0x80000005, no_colour, 0, {}},
+        {form->Credits, 3720, 4800, 2415, 855, 0x0080FFFF, 0x80000008, 0, CalendarForm::CreditsText()},
+        {form->frmAbout, 6480, 3960, 975, 495, 0x80000005, no_colour, 0, "Help"},
+        {form->GotoEdit, 7560, 3960, 975, 495, 0x80000005, no_colour, 0, "Edit"},
+        {form->Command2, 6480, 4920, 2055, 735, 0x000000C0, no_colour, 24, "EXIT"},
+        {form->Grid1, 0, 480, 8895, 2295, 0x0080FFFF, 0x80000008, 12, {}},
+    };
+    QTRY_COMPARE(form->Label5->text(), QString("9:05 AM"));  // the clock ticks
+    for (const Row& row : rows) {
+      QWidget* w = row.control;
+      QVERIFY(w);
+      QCOMPARE(w->parentWidget(), form);
+      QCOMPARE(w->geometry(), QRect(Px(row.left), Px(row.top), Px(row.width), Px(row.height)));
+      QCOMPARE(w->palette().color(QPalette::Window), ColorOf(row.back));
+      if (row.fore != no_colour) QCOMPARE(w->palette().color(QPalette::WindowText), ColorOf(row.fore));
+      QCOMPARE(w->font().family(), QString("Liberation Sans"));
+      QCOMPARE(w->font().pointSizeF(), row.points ? row.points : 8.25);
+      QVERIFY(w->font().bold());
+      if (auto* label = qobject_cast<QLabel*>(w)) QCOMPARE(label->text(), row.caption);
+      if (auto* button = qobject_cast<QPushButton*>(w)) QCOMPARE(button->text(), row.caption);
+    }
+    QCOMPARE(form->Label4->alignment(), Qt::AlignCenter);
+    QCOMPARE(form->Label5->alignment(), Qt::AlignCenter);
+    QVERIFY(form->Credits->wordWrap());
+    QVERIFY(form->Credits->alignment() & Qt::AlignLeft);
+    QVERIFY(form->Timer1->isActive());
+    QCOMPARE(form->Timer1->interval(), 10);
+
+    // The board grid as SetupDueGrid leaves it.
+    QCOMPARE(form->Grid1->Cols(), 6);
+    QCOMPARE(form->Grid1->Rows(), 499);
+    const int widths[] = {1, 1700, 640, 540, 4360, 1400};
+    for (int c = 0; c < 6; ++c) QCOMPARE(form->Grid1->columnWidth(c), Px(widths[c]));
+
+    // The credits: three texts, each beginning with four blanks.
+    const QString credits = CalendarForm::CreditsText();
+    QVERIFY(credits.startsWith("    ") && credits[4] != ' ');
+    QCOMPARE(credits.count("    "), 3);
+
+    // The picture is drawn from the box's top-left corner and clipped by it:
+    // grey sky, the yellow sun, the black horizon, the green hill.
+    const QImage picture = form->Picture1->grab().toImage();
+    QCOMPARE(picture.size(), QSize(169, 97));
+    QCOMPARE(picture.pixelColor(5, 5), QColor(192, 192, 192));
+    QCOMPARE(picture.pixelColor(46, 32), QColor(255, 255, 0));
+    QCOMPARE(picture.pixelColor(10, 78), QColor(Qt::black));
+    QCOMPARE(picture.pixelColor(10, 90).green() > 100 && picture.pixelColor(10, 90).red() == 0, true);
+  }
+
+  void clockShowsTwelveHourTime() {
+    TestWorld world(DateTime{2026, 3, 10, 0, 5, 0});
+    RegisterWindows(*world.app);
+    CalendarForm* form = ShowMain(world);
+    QTRY_COMPARE(form->Label5->text(), QString("12:05 AM"));
+    world.clock.Set(DateTime{2026, 3, 10, 13, 7, 0});
+    QTRY_COMPARE(form->Label5->text(), QString("1:07 PM"));
+  }
+
+  void boardWorkedExamples() {
+    struct Example {
+      const char* what;
+      DateTime today;
+      std::vector<ReminderRecord> records;
+      QList<QStringList> rows;
+    };
+    const Example examples[] = {
+        {"10 March of a common year",
+         kMarch10,
+         {Reminder(3, 10, 0, "Dentist"), Reminder(3, 11, 0, "Call plumber"),
+          Reminder(3, 15, 7, "Mother's birthday", "A ", 2026 - 75), Reminder(3, 20, 7, "Car service"),
+          Reminder(1, 5, 10, "Old event"), Reminder(3, 12, 3, "Team meeting"),
+          Reminder(3, 12, 5, "Pay rent")},
+         {{" Today", "Mar. ", "10", "Dentist", ""},
+          {" Tomorrow", "Mar. ", "11", "Call plumber", ""},
+          {" In 2 Days   ", "Mar. ", "12", "Pay rent", ""},
+          {" In 2 Days   ", "Mar. ", "12", "Team meeting", ""},
+          {" In 5 Days   ", "Mar. ", "15", "Mother's birthday", "75 Years"}}},
+        {"30 December of a common year",
+         DateTime{2026, 12, 30, 9, 5, 0},
+         {Reminder(12, 31, 0, "Pay insurance"), Reminder(1, 1, 3, "New Year"),
+          Reminder(1, 2, 5, "Wedding day", "  ", 2026 - 35), Reminder(12, 30, 0, "Year-end check")},
+         {{" Today", "Dec. ", "30", "Year-end check", ""},
+          {" Tomorrow", "Dec. ", "31", "Pay insurance", ""},
+          {" In 2 Days   ", "Jan. ", "01", "New Year", ""},
+          {" In 3 Days   ", "Jan. ", "02", "Wedding day", "35 Years"}}},
+    };
+    for (const Example& e : examples) {
+      TestWorld world(e.today);
+      RegisterWindows(*world.app);
+      WriteDataFile(world, e.records);
+      CalendarForm* form = ShowMain(world);
+      QVERIFY2(form, e.what);
+      const int n = e.rows.size();
+      QCOMPARE(GridRows(*form->Grid1, 1, n), e.rows);
+      QCOMPARE(GridRows(*form->Grid1, n + 1, n + 1), (QList<QStringList>{{"", "", "", "", ""}}));
+      QCOMPARE(world.sound.played, std::vector<std::string>{"tolvek.wav"});
+    }
+  }
+
+  void loadSequenceRunsInOrder() {
+    // 100 bytes: two records and 16 stray bytes. Slot 1 is a weekly reminder
+    // of 3 March that the roll-forward moves to today; slot 2 is tomorrow's.
+    LoggingEnv env;
+    TestWorld world(kMarch10, &env);
+    WatchingSound sound;
+    world.services.sound = &sound;
+    RegisterWindows(*world.app);
+    WriteDataFile(world, {Reminder(3, 3, 0, "Weekly", "W "), Reminder(3, 11, 0, "Tomorrow")},
+                  "0123456789ABCDEF");
+    App& app = *world.app;
+
+    bool seen_at_open = false;
+    env.on_open = [&] {
+      // Steps 1 to 8 are done, the window is not shown yet.
+      auto* form = app.forms.As<CalendarForm>(FormId::Calendar);
+      QVERIFY(form && !form->isVisible());
+      QCOMPARE(form->Timer1->interval(), 10);
+      QCOMPARE(form->Credits->text(), CalendarForm::CreditsText());
+      QVERIFY(form->Month().DrawCount() >= 1);  // the month view was drawn for today
+      QCOMPARE(app.rules.NormalBack, form->Month().CellBack(0));
+      QCOMPARE(app.rules.NormalFore, form->Month().CellFore(0));
+      QCOMPARE(app.rules.TodayNo, std::int16_t(69));
+      QCOMPARE(app.rules.DaysInMonth[2], std::int16_t(28));
+      QCOMPARE(app.rules.FileNo, std::int16_t(1));
+      QCOMPARE(QDir::currentPath(), QDir(QString::fromStdString(world.folder())).canonicalPath());
+      seen_at_open = true;
+    };
+    bool posted_ran = false;
+    QTimer::singleShot(0, [&] { posted_ran = true; });
+    bool shown_when_played = false, events_done_when_played = false;
+    sound.on_play = [&] {
+      auto* form = app.forms.As<CalendarForm>(FormId::Calendar);
+      shown_when_played = form && form->isVisible();
+      events_done_when_played = posted_ran;
+    };
+
+    CalendarForm* form = ShowMain(world);
+    QVERIFY(form);
+    QVERIFY(seen_at_open);
+    // The folder, the lock, the data file; the roll-forward reads and writes
+    // every whole slot, then the board reads them all twice.
+    QCOMPARE(env.log, (QStringList{"folder", "lock Tolvek.lck", "open Tolvek.Dat", "R1", "W1", "R2",
+                                   "W2", "R1", "R2", "R1", "R2"}));
+    QCOMPARE(world.app->rules.DataPath, std::string("Tolvek.Dat"));
+    QCOMPARE(world.app->rules.TempPath, std::string("Tmp.Tmp"));
+    // The moved reminder is today's, so the board lists it first and plays.
+    QCOMPARE(GridRows(*form->Grid1, 1, 2), (QList<QStringList>{{" Today", "Mar. ", "10", "Weekly", ""},
+                                                               {" Tomorrow", "Mar. ", "11", "Tomorrow", ""}}));
+    QCOMPARE(sound.played, std::vector<std::string>{"tolvek.wav"});
+    QVERIFY(shown_when_played);
+    QVERIFY(events_done_when_played);
+    // The stray bytes are untouched, the records rewritten.
+    const std::string bytes = ReadFile(world.PathOf("Tolvek.Dat"));
+    QCOMPARE(bytes.size(), std::size_t(100));
+    QCOMPARE(bytes.substr(84), std::string("0123456789ABCDEF"));
+    const ReminderRecord first = DecodeRecord(reinterpret_cast<const std::uint8_t*>(bytes.data()));
+    QCOMPARE(first.Day, std::int16_t(10));
+    QCOMPARE(first.DayNo, std::int16_t(69));
+  }
+
+  void nothingDueShowsNoEventsScheduled() {
+    const QStringList no_events{"  ", "", "", "No Events Scheduled.", ""};
+    {
+      // No data file: it is created empty.
+      TestWorld world(kMarch10);
+      RegisterWindows(*world.app);
+      CalendarForm* form = ShowMain(world);
+      QCOMPARE(GridRows(*form->Grid1, 1, 2), (QList<QStringList>{no_events, {"", "", "", "", ""}}));
+      QVERIFY(std::filesystem::exists(world.PathOf("Tolvek.Dat")));
+      QCOMPARE(std::filesystem::file_size(world.PathOf("Tolvek.Dat")), std::uintmax_t(0));
+      QVERIFY(world.sound.played.empty());
+    }
+    {
+      // Everything further away than its warning, over two loads.
+      TestWorld world(kMarch10);
+      RegisterWindows(*world.app);
+      WriteDataFile(world, {Reminder(3, 20, 7, "Car service"), Reminder(1, 5, 10, "Old event")});
+      QCOMPARE(GridRows(*ShowMain(world)->Grid1, 1, 1), QList<QStringList>{no_events});
+      world.app->files.CloseAll();
+      world.app->forms.Unload(FormId::Calendar);
+      QCOMPARE(GridRows(*ShowMain(world)->Grid1, 1, 1), QList<QStringList>{no_events});
+      QCOMPARE(world.app->forms.LoadCount(FormId::Calendar), 2);
+      QVERIFY(world.sound.played.empty());
+    }
+  }
+
+  void soundPlaysOnlyForAnEventToday() {
+    struct Case {
+      const char* what;
+      std::vector<ReminderRecord> records;
+      bool plays;
+    } cases[] = {
+        {"today and tomorrow", {Reminder(3, 11, 0, "B"), Reminder(3, 10, 0, "A")}, true},
+        {"tomorrow first", {Reminder(3, 11, 0, "B")}, false},
+        {"daily reminder, rolled to today", {Reminder(1, 1, 0, "Daily", "D ")}, true},
+        {"an event named like the empty board", {Reminder(3, 10, 0, "No Events Scheduled.")}, false},
+    };
+    for (const Case& c : cases) {
+      TestWorld world(kMarch10);
+      RegisterWindows(*world.app);
+      WriteDataFile(world, c.records);
+      QVERIFY2(ShowMain(world), c.what);
+      QCOMPARE(world.sound.played.size(), std::size_t(c.plays ? 1 : 0));
+    }
+  }
+
+  void boardGrowsBeyond498Rows() {
+    TestWorld world(kMarch10);
+    RegisterWindows(*world.app);
+    std::vector<ReminderRecord> records;
+    for (int i = 0; i < 600; ++i) records.push_back(Reminder(3, 10 + i % 3, 7, "Event " + std::to_string(i)));
+    WriteDataFile(world, records);
+    CalendarForm* form = ShowMain(world);
+    QCOMPARE(form->Grid1->Rows(), 601);
+    QCOMPARE(GridRows(*form->Grid1, 1, 1), (QList<QStringList>{{" Today", "Mar. ", "10", "Event 597", ""}}));
+    QCOMPARE(GridRows(*form->Grid1, 600, 600),
+             (QList<QStringList>{{" In 2 Days   ", "Mar. ", "12", "Event 2", ""}}));
+    QVERIFY(form->Grid1->verticalScrollBar()->maximum() > 0);  // the user can scroll to them
+  }
+
+  void commands() {
+    TestWorld world(kMarch10);
+    App& app = *world.app;
+    bool hourglass_at_editor_load = false;
+    RegisterWindows(app, [&] {
+      hourglass_at_editor_load = app.forms.Get(FormId::Calendar)->Hourglass();
+    });
+    CalendarForm* form = ShowMain(world);
+
+    // Help: the main window is hidden, still loaded; the help window shows.
+    QTest::mouseClick(form->frmAbout, Qt::LeftButton);
+    QVERIFY(app.forms.IsLoaded(FormId::Calendar) && !form->isVisible());
+    QVERIFY(app.forms.IsShown(FormId::About));
+    app.forms.Unload(FormId::About);
+    app.forms.Show(FormId::Calendar);
+    QCOMPARE(app.forms.LoadCount(FormId::Calendar), 1);
+
+    // Edit: the hourglass, then the editor.
+    QTest::mouseClick(form->GotoEdit, Qt::LeftButton);
+    QVERIFY(hourglass_at_editor_load);
+    QVERIFY(app.forms.IsShown(FormId::Editor));
+    // Coming back: the new load closes the editor and resets the pointer.
+    app.files.CloseAll();
+    app.forms.Unload(FormId::Calendar);
+    form = ShowMain(world);
+    QVERIFY(!app.forms.IsLoaded(FormId::Editor));
+    QVERIFY(!form->Hourglass());
+
+    // Closing through the frame unloads it; the program ends.
+    form->close();
+    QVERIFY(!app.forms.IsLoaded(FormId::Calendar));
+    QCOMPARE(world.end.quits, 1);
+    QCOMPARE(world.end.ended, 0);
+
+    // EXIT ends at once.
+    form = ShowMain(world);
+    QTest::mouseClick(form->Command2, Qt::LeftButton);
+    QCOMPARE(world.end.ended, 1);
+    QVERIFY(!app.forms.IsLoaded(FormId::Calendar));
+    QVERIFY(!app.files.IsOpen(app.rules.FileNo));
+  }
+
+  void unusableFolderOrDataFileEndsWithAMessage() {
+    struct Case {
+      const char* what;
+      FileOp op;
+      int error;
+      QString folder_suffix;
+      QStringList message_parts;
+    } cases[] = {
+        {"data file cannot be opened", FileOp::Open, EACCES, "", {"Tolvek.Dat\"", "Permission denied"}},
+        {"folder is read-only", FileOp::Lock, EROFS, "", {"Tolvek.lck\"", "Read-only file system", "write there"}},
+        {"folder is missing", FileOp::Open, 0, "/missing", {"open the folder \"", "/missing\"", "No such file"}},
+    };
+    for (const Case& c : cases) {
+      FaultEnv env(Env::Default());
+      if (c.error) env.FailAt(unsigned(c.op), 1, c.error, true);
+      TestWorld world(kMarch10, &env);
+      const std::string real_folder = world.services.program_folder;
+      world.services.program_folder += c.folder_suffix.toStdString();
+      RegisterWindows(*world.app);
+      QVERIFY2(!ShowMain(world), c.what);
+      QCOMPARE(world.messages.shown.size(), std::size_t(1));
+      const ShownMessage& m = world.messages.shown.front();
+      for (const QString& part : c.message_parts)
+        QVERIFY2(QString::fromStdString(m.text).contains(part), m.text.c_str());
+      QVERIFY(QString::fromStdString(m.text).contains(QString::fromStdString(world.services.program_folder)));
+      QCOMPARE(m.title, std::string("Tolvek"));
+      QCOMPARE(m.icon, MessageIcon::Critical);
+      QCOMPARE(world.end.ended, 1);
+      QVERIFY(!world.app->forms.IsLoaded(FormId::Calendar));
+      QVERIFY(world.sound.played.empty());
+      // Nothing was written: no data file appeared.
+      QVERIFY(!std::filesystem::exists(real_folder + "/Tolvek.Dat"));
+      world.services.program_folder = real_folder;
+    }
+  }
+
+  void secondCopyLeavesTheDataFileAlone() {
+    TestWorld first(kMarch10);
+    RegisterWindows(*first.app);
+    WriteDataFile(first, {Reminder(3, 3, 0, "Weekly", "W ")});
+    QVERIFY(ShowMain(first));
+
+    // Another copy on the same folder, a week later: it would move the reminder.
+    TestWorld second(DateTime{2026, 3, 17, 9, 5, 0});
+    const std::string own_folder = second.services.program_folder;
+    second.services.program_folder = first.folder();
+    RegisterWindows(*second.app);
+    const std::string before = ReadFile(first.PathOf("Tolvek.Dat"));
+    QVERIFY(!ShowMain(second));
+    QCOMPARE(second.messages.shown.size(), std::size_t(1));
+    QVERIFY(second.messages.shown.front().text.starts_with("Tolvek is already running."));
+    QCOMPARE(second.end.ended, 1);
+    QCOMPARE(ReadFile(first.PathOf("Tolvek.Dat")), before);
+    QVERIFY(second.sound.played.empty());
+
+    // The first copy keeps its lock through a reload of its main window.
+    first.app->files.CloseAll();
+    first.app->forms.Unload(FormId::Calendar);
+    QVERIFY(ShowMain(first));
+    QVERIFY(first.messages.shown.empty());
+    second.app->files.CloseAll();
+    second.end.ended = 0;
+    QVERIFY(!ShowMain(second));
+    QCOMPARE(second.end.ended, 1);
+
+    // Once the first copy has ended, the folder is free again.
+    first.app->forms.DestroyAll();
+    first.app->instance_lock.reset();
+    QVERIFY(ShowMain(second));
+    second.services.program_folder = own_folder;
+  }
+};
+
+QTEST_MAIN(CalendarFormTest)
+#include "calendar_form_test.moc"

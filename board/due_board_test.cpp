@@ -1,0 +1,281 @@
+// The board's logic without a window: which occurrences are collected, the
+// order and texts of the rows, the sound decision, and that the sorted
+// ordering agrees with picking turn by turn.
+#include "board/due_board.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "board/board_test_fixture.h"
+
+namespace tolvek {
+namespace {
+
+using Cells = std::array<std::string, 5>;  // board cells 1..5
+
+constexpr DateTime Day(int year, int month, int day) { return DateTime{year, month, day, 9, 0, 0}; }
+
+struct Board {
+  std::vector<Cells> rows;  // board rows 1.. as written
+  BoardRows table;
+  int turns = 0;
+};
+
+Board BuildBoard(DataFileWorld& world) {
+  Board b;
+  b.table = EmptyBoardRows();
+  CollectDue(world.rules, world.Count());
+  const OrderResult result =
+      OrderDue(world.rules, world.clock.Now().year, b.table, [&] { ++b.turns; });
+  for (int r = 1; r <= result.rows; ++r) {
+    const BoardRow& row = b.table[static_cast<std::size_t>(r)];
+    b.rows.push_back({row[1], row[2], row[3], row[4], row[5]});
+  }
+  return b;
+}
+
+const Cells kNoEventsRow = {"  ", "", "", "No Events Scheduled.", ""};
+
+TEST(DueBoardTest, NothingDueGivesTheNoEventsRowAndNoSound) {
+  struct Case {
+    const char* what;
+    std::vector<ReminderRecord> records;
+  } cases[] = {
+      {"empty file", {}},
+      {"all further away than their warnings",
+       {Reminder(3, 20, 7, "Car service"), Reminder(1, 5, 10, "Old event"), Reminder(3, 13, 3, "x")}},
+      {"never-written slots", {ReminderRecord{}, ReminderRecord{}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFileWorld world(Day(2026, 3, 10));
+    world.Store(c.records);
+    const Board first = BuildBoard(world);
+    EXPECT_EQ(first.rows, std::vector<Cells>{kNoEventsRow});
+    EXPECT_EQ(first.turns, 1);
+    EXPECT_FALSE(FirstRowIsToday(first.table));
+    // Whatever was collected before, the same file and date give the same board.
+    EXPECT_EQ(BuildBoard(world).rows, first.rows);
+  }
+}
+
+TEST(DueBoardTest, WarningDaysDecideHowFarAheadAnEventShows) {
+  // Today 10 March 2026 (day 69); the event is d days ahead.
+  struct Case {
+    int warn, days_ahead;
+    bool shown;
+  } cases[] = {
+      {0, 0, true},  {0, 1, true},  {0, 2, false}, {1, 2, false}, {2, 2, false}, {3, 2, true},
+      {3, 3, false}, {7, 6, true},  {7, 7, false}, {-5, 0, true}, {-5, 1, true}, {-5, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("warn " + std::to_string(c.warn) + ", " + std::to_string(c.days_ahead) + " days");
+    DataFileWorld world(Day(2026, 3, 10));
+    world.Store({Reminder(3, 10 + c.days_ahead, c.warn, "Event")});
+    const Board b = BuildBoard(world);
+    ASSERT_EQ(b.rows.size(), 1u);
+    EXPECT_EQ(b.rows[0][3] == "Event", c.shown);
+  }
+}
+
+TEST(DueBoardTest, RowTexts) {
+  // Today 10 March 2026: cell texts for the kinds of rows, in board order.
+  DataFileWorld world(Day(2026, 3, 10));
+  world.Store({
+      Reminder(3, 10, 0, "  Dentist  ", "  ", 2026 - 75),  // today, anniversary
+      Reminder(3, 11, 0, "Call plumber", "  ", 2028),      // tomorrow, base year ahead
+      Reminder(14, 5, 10, "Month fourteen", "  ", 0, 76),  // no abbreviation
+      Reminder(0, 5, 10, "Month zero", "  ", 0, 75),       // keeps the previous one
+      Reminder(4, -3, 20, "Weekly", "W "),                 // day 87, 28 March
+  });
+  const Board b = BuildBoard(world);
+  const std::vector<Cells> expected = {
+      {" Today", "Mar. ", "10", "Dentist", "75 Years"},
+      {" Tomorrow", "Mar. ", "11", "Call plumber", "-2 Years"},
+      {" In 6 Days   ", "Mar. ", "05", "Month zero", ""},
+      {" In 7 Days   ", ". ", "05", "Month fourteen", ""},
+      {" In 18 Days   ", "Apr. ", "-03", "Weekly", ""},
+  };
+  EXPECT_EQ(b.rows, expected);
+  EXPECT_EQ(b.turns, 6);  // one more turn finds nothing left and stops
+  EXPECT_TRUE(FirstRowIsToday(b.table));
+  // Every entry was taken.
+  for (std::int32_t j = 1; j < world.rules.NextDue; ++j) EXPECT_EQ(world.rules.DueList[j][1], "999");
+}
+
+TEST(DueBoardTest, MonthZeroOnTheFirstRowHasNoAbbreviation) {
+  DataFileWorld world(Day(2026, 3, 10));
+  world.Store({Reminder(0, 5, 0, "Month zero", "  ", 0, 69)});
+  EXPECT_EQ(BuildBoard(world).rows, (std::vector<Cells>{{" Today", ". ", "05", "Month zero", ""}}));
+}
+
+TEST(DueBoardTest, EqualDayNumbersListTheLaterEntryFirst) {
+  // Today 30 December 2026 (day 364). Slot 2 (1 January, next year's day
+  // 366) and slot 1 (stored day 366, this year's) have the same number:
+  // next year's occurrence stands later in DueList and comes first.
+  DataFileWorld world(Day(2026, 12, 30));
+  world.Store({Reminder(12, 30, 3, "This year", "  ", 0, 366), Reminder(1, 1, 3, "New Year", "  ", 0, 1),
+               Reminder(12, 31, 0, "Same day A", "  ", 0, 365),
+               Reminder(12, 31, 0, "Same day B", "  ", 0, 365)},
+              false);
+  const Board b = BuildBoard(world);
+  ASSERT_EQ(b.rows.size(), 4u);
+  EXPECT_EQ(b.rows[0][3], "Same day B");
+  EXPECT_EQ(b.rows[1][3], "Same day A");
+  EXPECT_EQ(b.rows[2][3], "New Year");
+  EXPECT_EQ(b.rows[3][3], "This year");
+  EXPECT_EQ(b.rows[3][0], " In 2 Days   ");
+}
+
+TEST(DueBoardTest, TurnOfTheYear) {
+  struct Case {
+    const char* what;
+    DateTime today;
+    ReminderRecord record;
+    std::vector<Cells> rows;
+  } cases[] = {
+      {"31 Dec, common year: 1 January is tomorrow", Day(2026, 12, 31), Reminder(1, 1, 0, "New Year"),
+       {{" Tomorrow", "Jan. ", "01", "New Year", ""}}},
+      {"31 Dec, leap year: 1 January is today", Day(2024, 12, 31), Reminder(1, 1, 0, "New Year"),
+       {{" Today", "Jan. ", "01", "New Year", ""}}},
+      {"31 Dec, leap year: 2 January is tomorrow", Day(2024, 12, 31), Reminder(1, 2, 0, "Second"),
+       {{" Tomorrow", "Jan. ", "02", "Second", ""}}},
+      {"a warning above 365 lists both years", Day(2026, 3, 10), Reminder(3, 12, 400, "Twice"),
+       {{" In 2 Days   ", "Mar. ", "12", "Twice", ""}, {" In 367 Days   ", "Mar. ", "12", "Twice", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFileWorld world(c.today);
+    world.Store({c.record});
+    EXPECT_EQ(BuildBoard(world).rows, c.rows);
+  }
+}
+
+TEST(DueBoardTest, SoundOnlyForARealEventToday) {
+  struct Case {
+    const char* what;
+    std::vector<ReminderRecord> records;
+    bool sound;
+  } cases[] = {
+      {"today then tomorrow", {Reminder(3, 11, 0, "B"), Reminder(3, 10, 0, "A")}, true},
+      {"first row tomorrow", {Reminder(3, 11, 0, "B")}, false},
+      {"an event called No Events Scheduled. today", {Reminder(3, 10, 0, "No Events Scheduled.")}, false},
+      {"nothing due", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFileWorld world(Day(2026, 3, 10));
+    world.Store(c.records);
+    EXPECT_EQ(FirstRowIsToday(BuildBoard(world).table), c.sound);
+  }
+}
+
+TEST(DueBoardTest, MoreThan498DueOccurrencesAreAllListed) {
+  DataFileWorld world(Day(2026, 3, 10));
+  std::vector<ReminderRecord> records;
+  for (int i = 0; i < 700; ++i)
+    records.push_back(Reminder(3, 10 + i % 5, 7, "Event " + std::to_string(i)));
+  world.Store(records);
+  const Board b = BuildBoard(world);
+  ASSERT_EQ(b.rows.size(), 700u);
+  EXPECT_EQ(world.rules.NextDue, 701);
+  EXPECT_GE(b.table.size(), 701u);
+  EXPECT_EQ(b.rows.front(), (Cells{" Today", "Mar. ", "10", "Event 695", ""}));
+  EXPECT_EQ(b.rows.back(), (Cells{" In 4 Days   ", "Mar. ", "14", "Event 4", ""}));
+}
+
+TEST(DueBoardTest, DayNumbersNearThe16BitLimitsNeitherWrapNorCrash) {
+  // 30000 - (-30000) does not fit 16 bits: wrapped, it would look due.
+  DataFileWorld world(Day(2026, 3, 10));
+  world.Store({Reminder(1, 30000, -30000, "Far"), Reminder(1, -32768, 32767, "Past")});
+  EXPECT_EQ(BuildBoard(world).rows, std::vector<Cells>{kNoEventsRow});
+
+  // 31 December of a leap year: next year's occurrence of day 32500 is 32865,
+  // beyond 16 bits. It is collected, never picked; with nothing else due the
+  // first turn falls back on DueList row 1.
+  DataFileWorld late(Day(2024, 12, 31));
+  late.Store({Reminder(1, 32500, 32600, "Huge")});
+  CollectDue(late.rules, late.Count());
+  ASSERT_EQ(late.rules.NextDue, 3);
+  EXPECT_EQ(late.rules.DueList[1][1], "32500");
+  EXPECT_EQ(late.rules.DueList[2][1], "32865");
+}
+
+// A random DueList with rows that CollectDue never writes: day numbers 0,
+// negative, above 998 and exactly 999, and rows past NextDue.
+void RandomDueList(std::mt19937& rng, DateRules& rules) {
+  const int entries = std::uniform_int_distribution<int>(0, 40)(rng);
+  rules.DueList.assign(static_cast<std::size_t>(entries) + 2 + rng() % 3, DueRow{});
+  rules.NextDue = entries + 1;
+  const int odd_values[] = {0, -1, -400, 999, 1000, 32865, 998, 1};
+  for (std::size_t j = 1; j < rules.DueList.size(); ++j) {
+    DueRow& row = rules.DueList[j];
+    if (j >= static_cast<std::size_t>(rules.NextDue) && rng() % 2) continue;  // empty tail
+    const int roll = static_cast<int>(rng() % 10);
+    int v;
+    if (roll == 0) v = odd_values[rng() % std::size(odd_values)];
+    else if (roll == 1) v = -1;  // an empty cell: reads as 0
+    else v = std::uniform_int_distribution<int>(60, 75)(rng);  // many ties
+    if (v != -1) row[1] = DecimalText(v);
+    row[2] = DecimalText(std::uniform_int_distribution<int>(-2, 14)(rng));
+    row[3] = DecimalText(std::uniform_int_distribution<int>(-9, 31)(rng));
+    row[5] = "Event " + std::to_string(j) + "   ";
+    row[7] = DecimalText(rng() % 3 ? 0 : 1950);
+  }
+}
+
+TEST(DueBoardTest, SortedOrderingAgreesWithPickingTurnByTurn) {
+  std::mt19937 rng(20260310);
+  DataFileWorld world(Day(2026, 3, 10));
+  for (int round = 0; round < 3000; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    RandomDueList(rng, world.rules);
+    const std::vector<DueRow> start = world.rules.DueList;
+    const std::int32_t next_due = world.rules.NextDue;
+
+    BoardRows by_turns = EmptyBoardRows();
+    int turns_a = 0;
+    const OrderResult a = OrderDueByTurns(world.rules, 2026, by_turns, [&] { ++turns_a; });
+    const std::vector<DueRow> after_turns = world.rules.DueList;
+
+    world.rules.DueList = start;
+    world.rules.NextDue = next_due;
+    BoardRows sorted = EmptyBoardRows();
+    int turns_b = 0;
+    const OrderResult b = OrderDue(world.rules, 2026, sorted, [&] { ++turns_b; });
+
+    ASSERT_EQ(a.rows, b.rows);
+    ASSERT_EQ(turns_a, turns_b);
+    ASSERT_EQ(by_turns, sorted);
+    ASSERT_EQ(after_turns, world.rules.DueList);
+    ASSERT_GE(turns_b, 1);
+  }
+}
+
+TEST(DueBoardTest, OddFirstRowsWhenNothingCanBePicked) {
+  // Nothing between 1 and 998: the single turn shows DueList row 1 as it is.
+  struct Case {
+    const char* value;
+    std::vector<Cells> rows;
+  } cases[] = {
+      {"999", {}},                                                   // taken already: stop
+      {"1000", {{" In 931 Days   ", "Mar. ", "05", "Odd", ""}}},      // shown, never picked
+      {"-4", {kNoEventsRow}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    DataFileWorld world(Day(2026, 3, 10));
+    world.rules.DueList.assign(kDueTableRows, DueRow{});
+    world.rules.DueList[1] = DueRow{"", c.value, "3", "5", "0", "Odd", "  ", "0"};
+    world.rules.NextDue = 2;
+    BoardRows table = EmptyBoardRows();
+    const OrderResult r = OrderDue(world.rules, 2026, table);
+    std::vector<Cells> rows;
+    for (int i = 1; i <= r.rows; ++i) rows.push_back({table[i][1], table[i][2], table[i][3], table[i][4], table[i][5]});
+    EXPECT_EQ(rows, c.rows);
+  }
+}
+
+}  // namespace
+}  // namespace tolvek

@@ -1,0 +1,71 @@
+#include "board/roll_forward.h"
+
+namespace tolvek {
+namespace {
+
+bool IsCode(const std::array<char, 2>& repeat, char letter) {
+  return repeat[0] == letter && repeat[1] == ' ';
+}
+
+// A new Day that does not fit 16 bits (only a stored Day near the ends of
+// the range can give one) leaves the record where it is.
+bool Fits16(int value) { return value >= INT16_MIN && value <= INT16_MAX; }
+
+// The monthly rule: Day stays, Month moves on by one when the day has gone.
+void MoveMonthly(ReminderRecord& r, int tm, int td) {
+  const int m = r.Month, d = r.Day;
+  if (m == tm && d >= td) return;                     // due later this month, or today
+  if (tm == 12 && m == 12 && d < td) { r.Month = 1; return; }
+  if (tm == 12 && m == 1) return;                     // next year's January
+  if (tm == 1 && m == 12) { r.Month = 1; return; }
+  if (m == tm && d < td) { r.Month = static_cast<std::int16_t>(m + 1); return; }
+  if (m < tm) { r.Month = static_cast<std::int16_t>(m + 1); return; }
+  // m > tm: later this year.
+}
+
+void SetMonthDay(ReminderRecord& r, int month, int day) {
+  if (!Fits16(day)) return;
+  r.Month = static_cast<std::int16_t>(month);
+  r.Day = static_cast<std::int16_t>(day);
+}
+
+// The weekly rule: one week on. Month and Day are not kept normalised: a Day
+// of 0 or below stands for a day of the month before.
+void MoveWeekly(ReminderRecord& r, int tm, int td, const std::array<std::int16_t, 13>& dim) {
+  const int m = r.Month, d = r.Day;
+  const int dim_today = dim[tm];
+  if (m == tm && d >= td) return;                     // due later this month, or today
+  if (tm == 12 && m == 1) return;                     // next year's January
+  if (m == 12 && d < td && dim_today < d + 7) { SetMonthDay(r, 13, d - dim_today + 7); return; }
+  if (tm == 1 && m == 12 && dim_today < d + 7) { SetMonthDay(r, 13, d - dim_today + 7); return; }
+  if (m > tm) return;
+  if (m == tm && d < td && dim_today < d + 7) { SetMonthDay(r, m + 1, d - dim_today + 7); return; }
+  if (m == tm && d < td) { SetMonthDay(r, m, d + 7); return; }
+  // m < tm: the length of the reminder's own month. A month below 0 has no
+  // length in the table; such a record only has its DayNo recomputed.
+  if (m < 0 || m >= static_cast<int>(dim.size())) return;
+  SetMonthDay(r, m + 1, d - dim[m] + 7);
+}
+
+}  // namespace
+
+void RollForward(DateRules& rules, std::int32_t count) {
+  const DateTime now = rules.clock().Now();
+  const int tm = now.month, td = now.day;
+  ReminderRecord& r = rules.RecordBuffer;
+  for (std::int32_t slot = 1; slot <= count; ++slot) {
+    rules.files().ReadSlot(rules.FileNo, slot, r);
+    if (IsCode(r.Repeat, 'M')) {
+      MoveMonthly(r, tm, td);
+    } else if (IsCode(r.Repeat, 'W')) {
+      MoveWeekly(r, tm, td, rules.DaysInMonth);
+    } else if (IsCode(r.Repeat, 'D')) {
+      r.Month = static_cast<std::int16_t>(tm);
+      r.Day = static_cast<std::int16_t>(td);
+    }
+    rules.ComputeDayNo();
+    rules.files().WriteSlot(rules.FileNo, slot, r);
+  }
+}
+
+}  // namespace tolvek
