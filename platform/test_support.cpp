@@ -17,6 +17,7 @@ TestWorld::TestWorld(DateTime now, Env* env) : clock(now) {
   services.end = &end;
   services.program_folder = pattern;
   app = std::make_unique<App>(services);
+  std::filesystem::current_path(services.program_folder);
 }
 
 TestWorld::~TestWorld() {
