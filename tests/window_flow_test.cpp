@@ -1,0 +1,372 @@
+// The flow among the three windows: which window is loaded, hidden or shown
+// after each click or key, which load sequences run, and which file number
+// each load of the main window takes. The real windows are driven through
+// the platform like a user's input, at the controls' positions.
+#include <QtTest>
+
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "app/windows.h"
+#include "board/calendar_form.h"
+#include "editor/editor_form.h"
+#include "help/about_form.h"
+#include "platform/test_support.h"
+#include "store/record.h"
+
+using namespace tolvek;
+
+namespace {
+
+ReminderRecord Reminder(int month, int day, int warn, const std::string& event,
+                        const std::string& repeat = "A ", int ann = 0) {
+  ReminderRecord r;
+  r.Month = static_cast<std::int16_t>(month);
+  r.Day = static_cast<std::int16_t>(day);
+  r.Warn = static_cast<std::int16_t>(warn);
+  r.Event.fill(' ');
+  std::copy_n(event.begin(), std::min<std::size_t>(event.size(), 30), r.Event.begin());
+  r.Repeat = {repeat[0], repeat[1]};
+  r.Ann = static_cast<std::int16_t>(ann);
+  return r;
+}
+
+std::string Bytes(const std::vector<ReminderRecord>& records) {
+  std::string out;
+  for (const auto& r : records) {
+    const RecordBytes b = EncodeRecord(r);
+    out.append(reinterpret_cast<const char*>(b.data()), b.size());
+  }
+  return out;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// The state of the three windows, e.g. "Calendar shown, Editor -, About hidden".
+QString Windows(const App& app) {
+  QStringList parts;
+  for (auto [id, name] : {std::pair{FormId::Calendar, "Calendar"}, {FormId::Editor, "Editor"},
+                          {FormId::About, "About"}}) {
+    const char* state = !app.forms.IsLoaded(id) ? "-" : app.forms.IsShown(id) ? "shown" : "hidden";
+    parts << QString("%1 %2").arg(name, state);
+  }
+  return parts.join(", ");
+}
+
+}  // namespace
+
+class WindowFlowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TestWorld> world_;
+  App* app_ = nullptr;
+
+  CalendarForm* Main() const { return app_->forms.As<CalendarForm>(FormId::Calendar); }
+  EditorForm* Editor() const { return app_->forms.As<EditorForm>(FormId::Editor); }
+  AboutForm* About() const { return app_->forms.As<AboutForm>(FormId::About); }
+  int Loads(FormId id) const { return app_->forms.LoadCount(id); }
+  std::string DataFile() const { return world_->PathOf("Tolvek.Dat"); }
+
+  // Lets windows unloaded by a handler go, as the event loop would.
+  static void Settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // A left click on a control, delivered to its window at the control's
+  // place, as a user's click would be; fails when something else is there.
+  static void Click(QWidget* control) {
+    QVERIFY(control);
+    QWidget* window = control->window();
+    QVERIFY2(window->isVisible(), "the control's window is not shown");
+    const QPoint at = control->mapTo(window, control->rect().center());
+    QWidget* hit = window->childAt(at);
+    QVERIFY2(hit == control || control->isAncestorOf(hit), "the control is covered");
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    Settle();
+  }
+
+  static void Key(QWidget* window, Qt::Key key) {
+    QTest::keyClick(window->windowHandle(), key);
+    Settle();
+  }
+
+  // Starts the program: the main window is loaded and shows itself.
+  void Start() {
+    app_->forms.Show(FormId::Calendar);
+    Settle();
+    QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About -"));
+  }
+
+  QStringList Board() const {
+    QStringList rows;
+    Grid* grid = Main()->Grid1;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < grid->columnCount(); ++c) cells << grid->CellText(r, c);
+      rows << cells.join('|');
+    }
+    return rows;
+  }
+
+  static bool Centred(QWidget* window) {
+    const QRect screen = window->screen()->geometry();
+    const QPoint c = window->frameGeometry().center();
+    return qAbs(c.x() - screen.center().x()) <= 3 && qAbs(c.y() - screen.center().y()) <= 3;
+  }
+
+ private slots:
+  void init() {
+    world_ = std::make_unique<TestWorld>(DateTime{2026, 3, 10, 9, 5, 0});
+    app_ = world_->app.get();
+    RegisterWindows(*app_);
+    WriteAll(DataFile(), Bytes({Reminder(3, 10, 0, "Water the plants"),
+                                Reminder(3, 14, 7, "Dentist"),
+                                Reminder(12, 25, 30, "Winter feast")}));
+  }
+  void cleanup() {
+    world_.reset();
+    Settle();
+  }
+
+  void startLoadsTheMainWindowOnTheLowestFreeFileNumber() {
+    Start();
+    QCOMPARE(Loads(FormId::Calendar), 1);
+    QCOMPARE(app_->rules.FileNo, std::int16_t(1));
+    QVERIFY(app_->files.IsOpen(1));
+  }
+
+  void editLoadsTheEditorWhichUnloadsTheMainWindow() {
+    Start();
+    Click(Main()->GotoEdit);
+    QCOMPARE(Windows(*app_), QString("Calendar -, Editor shown, About -"));
+    QCOMPARE(Loads(FormId::Editor), 1);
+    QCOMPARE(Loads(FormId::Calendar), 1);
+    QVERIFY(!Editor()->Hourglass());
+    QCOMPARE(Editor()->RecCount, 3);
+  }
+
+  // "OK", its keys, and any other close request (which counts as "OK").
+  void helpAndOkFromTheMainWindowLeaveItAsItWas_data() {
+    QTest::addColumn<QString>("way");
+    for (const char* way : {"OK", "Enter", "Esc", "close request"}) QTest::newRow(way) << way;
+  }
+  void helpAndOkFromTheMainWindowLeaveItAsItWas() {
+    QFETCH(QString, way);
+    Start();
+    CalendarForm* main = Main();
+    // Move the window, another month and another day highlighted.
+    main->move(main->pos() + QPoint(40, 30));
+    const QPoint where = main->pos();
+    Click(main->Month().Command3[6]);  // July
+    Click(main->Month().Mh3d1[20]);
+    const int month = main->Month().DisplayedMonth();
+    const auto highlight = app_->rules.HighlightIndex;
+    QCOMPARE(month, 7);
+    QCOMPARE(highlight, std::int16_t(20));
+    const QStringList board = Board();
+
+    Click(main->frmAbout);
+    QCOMPARE(Windows(*app_), QString("Calendar hidden, Editor -, About shown"));
+    QCOMPARE(Loads(FormId::About), 1);
+    QVERIFY(main->Timer1->isActive());  // the clock keeps ticking while hidden
+
+    // The file changes behind the hidden window: nothing reads it again.
+    WriteAll(DataFile(), Bytes({Reminder(3, 10, 0, "Something new today")}));
+    const std::size_t played = world_->sound.played.size();
+    if (way == "OK") Click(About()->cmdAbout);
+    else if (way == "Enter") Key(About(), Qt::Key_Return);
+    else if (way == "Esc") Key(About(), Qt::Key_Escape);
+    else {
+      QVERIFY(!About()->close());  // the window manager's close request
+      Settle();
+    }
+
+    QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About -"));
+    QCOMPARE(Main(), main);  // the same window, not loaded again
+    QCOMPARE(Loads(FormId::Calendar), 1);
+    QCOMPARE(Board(), board);
+    QCOMPARE(main->Month().DisplayedMonth(), month);
+    QCOMPARE(app_->rules.HighlightIndex, highlight);
+    QCOMPARE(main->pos(), where);
+    QCOMPARE(world_->sound.played.size(), played);
+  }
+
+  void exitEndsTheProgramAtOnce() {
+    Start();
+    Click(Main()->Command2);
+    QCOMPARE(world_->end.ended, 1);
+    QCOMPARE(Windows(*app_), QString("Calendar -, Editor -, About -"));
+    QVERIFY(!app_->files.IsOpen(1));
+  }
+
+  void closingTheMainWindowThroughItsFrameEndsTheProgram() {
+    Start();
+    QVERIFY(!Main()->close());
+    Settle();
+    QCOMPARE(Windows(*app_), QString("Calendar -, Editor -, About -"));
+    QCOMPARE(world_->end.quits, 1);
+  }
+
+  void returnLoadsTheMainWindowAfreshOnFileNumberOne() {
+    Start();
+    Click(Main()->GotoEdit);
+    Click(Editor()->ExitButton);
+    QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About -"));
+    QCOMPARE(Loads(FormId::Calendar), 2);
+    QCOMPARE(app_->rules.FileNo, std::int16_t(1));  // every file was closed first
+    QVERIFY(Centred(Main()));
+  }
+
+  void helpFromTheEditorThenOkReloadsTheMainWindowAndDropsTyping() {
+    Start();
+    Click(Main()->GotoEdit);
+    EditorForm* editor = Editor();
+    const std::int16_t editorFile = app_->rules.FileNo;
+    const std::string before = ReadAll(DataFile());
+    // Typing into the new entry, not stored.
+    editor->Fieldboxes[4]->setFocus();
+    QTest::keyClicks(editor->Fieldboxes[4], "Never stored");
+    editor->move(10, 10);
+
+    Click(editor->frmAbout);
+    QCOMPARE(Windows(*app_), QString("Calendar -, Editor shown, About shown"));
+    QCOMPARE(Loads(FormId::About), 1);
+
+    const std::int16_t expected = app_->files.FreeFile();
+    QVERIFY(app_->files.IsOpen(editorFile));  // the editor still holds the file open
+    QVERIFY(expected != editorFile);
+    Click(About()->cmdAbout);
+    QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About -"));
+    QCOMPARE(Loads(FormId::Calendar), 2);
+    QCOMPARE(app_->rules.FileNo, expected);  // the next free number
+    QVERIFY(Centred(Main()));
+    QCOMPARE(ReadAll(DataFile()).find("Never stored"), std::string::npos);
+    QCOMPARE(ReadAll(DataFile()).size(), before.size());
+
+    // The number the file was last opened on is the one used from then on:
+    // Edit and Return work on it, and Return closes every file.
+    Click(Main()->GotoEdit);
+    QCOMPARE(Editor()->RecCount, 3);
+    Click(Editor()->ExitButton);
+    QCOMPARE(app_->rules.FileNo, std::int16_t(1));
+  }
+
+  void returnWhileTheHelpWindowIsOpenLeavesItOpen() {
+    Start();
+    Click(Main()->GotoEdit);
+    Click(Editor()->frmAbout);
+    AboutForm* about = About();
+    Click(Editor()->ExitButton);
+    QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About shown"));
+    QCOMPARE(About(), about);
+    QCOMPARE(Loads(FormId::Calendar), 2);
+
+    Click(about->cmdAbout);  // only closes it
+    QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About -"));
+    QCOMPARE(Loads(FormId::Calendar), 2);
+  }
+
+  void helpTwiceInTheEditorBringsTheOneWindowForward() {
+    Start();
+    Click(Main()->GotoEdit);
+    EditorForm* editor = Editor();
+    Click(editor->frmAbout);
+    AboutForm* about = About();
+    about->txtabout->setFocus();
+    QTest::keyClicks(about->txtabout, "a note");
+    const QString typed = about->txtabout->toPlainText();
+
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    Click(editor->frmAbout);
+    QCOMPARE(About(), about);  // one help window
+    QCOMPARE(Loads(FormId::About), 1);
+    QCOMPARE(about->txtabout->toPlainText(), typed);  // text not rebuilt
+    QVERIFY(QTest::qWaitForWindowActive(about));  // brought to the front
+    QCOMPARE(Windows(*app_), QString("Calendar -, Editor shown, About shown"));
+  }
+
+  void closingTheEditorThroughItsFrame_data() {
+    QTest::addColumn<bool>("helpOpen");
+    QTest::newRow("no help window") << false;
+    QTest::newRow("help window open") << true;
+  }
+  void closingTheEditorThroughItsFrame() {
+    QFETCH(bool, helpOpen);
+    Start();
+    Click(Main()->GotoEdit);
+    EditorForm* editor = Editor();
+    if (helpOpen) Click(editor->frmAbout);
+    const std::string before = ReadAll(DataFile());
+    // A change in the boxes that is never stored.
+    editor->Fieldboxes[4]->setFocus();
+    QTest::keyClicks(editor->Fieldboxes[4], "Changed, not stored");
+
+    QVERIFY(!editor->close());
+    Settle();
+    QCOMPARE(ReadAll(DataFile()), before);
+    if (!helpOpen) {
+      QCOMPARE(Windows(*app_), QString("Calendar -, Editor -, About -"));
+      QCOMPARE(world_->end.quits, 1);
+      return;
+    }
+    QCOMPARE(Windows(*app_), QString("Calendar -, Editor -, About shown"));
+    QCOMPARE(world_->end.quits, 0);
+    const std::int16_t expected = app_->files.FreeFile();
+    Key(About(), Qt::Key_Escape);
+    QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About -"));
+    QCOMPARE(Loads(FormId::Calendar), 2);
+    QCOMPARE(app_->rules.FileNo, expected);
+    QCOMPARE(world_->end.quits, 0);
+  }
+
+  void closingTheMainWindowWithTheHelpWindowOpenKeepsTheProgram() {
+    Start();
+    Click(Main()->GotoEdit);
+    Click(Editor()->frmAbout);
+    Click(Editor()->ExitButton);
+    QVERIFY(!Main()->close());
+    Settle();
+    QCOMPARE(Windows(*app_), QString("Calendar -, Editor -, About shown"));
+    QCOMPARE(world_->end.quits, 0);
+    // Unloading closed nothing: the reload takes the next free number.
+    QVERIFY(app_->files.IsOpen(1));
+    Key(About(), Qt::Key_Return);  // brings the main window back, loaded afresh
+    QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About -"));
+    QCOMPARE(Loads(FormId::Calendar), 3);
+    QCOMPARE(app_->rules.FileNo, std::int16_t(2));
+  }
+
+  void deletingTheOnlyRecordEndsTheProgram_data() {
+    QTest::addColumn<bool>("answerOk");
+    QTest::newRow("OK: the file is deleted") << true;
+    QTest::newRow("Cancel: the file stays") << false;
+  }
+  void deletingTheOnlyRecordEndsTheProgram() {
+    QFETCH(bool, answerOk);
+    WriteAll(DataFile(), Bytes({Reminder(6, 1, 3, "Only one")}));
+    Start();
+    Click(Main()->GotoEdit);
+    Click(Editor()->Previous);  // from the new entry to the one stored record
+    world_->messages.answers = {answerOk ? MessageAnswer::Ok : MessageAnswer::Cancel};
+    Click(Editor()->DeleteRecord);
+    QCOMPARE(world_->end.ended, 1);
+    QCOMPARE(Windows(*app_), QString("Calendar -, Editor -, About -"));
+    QCOMPARE(QFile::exists(QString::fromStdString(DataFile())), !answerOk);
+  }
+};
+
+QTEST_MAIN(WindowFlowTest)
+#include "window_flow_test.moc"

@@ -1,0 +1,93 @@
+// Takes pictures of the three windows for the README: the main window with
+// a few sample reminders, the editor, and the help window opened from it.
+// Run under an X server:
+//   xvfb-run -a -s "-screen 0 1024x768x24" build/tools/window_screenshots docs
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <cstdio>
+#include <fstream>
+
+#include "app/windows.h"
+#include "board/calendar_form.h"
+#include "editor/editor_form.h"
+#include "help/about_form.h"
+#include "platform/test_support.h"
+#include "store/record.h"
+
+using namespace tolvek;
+
+namespace {
+
+ReminderRecord Reminder(int month, int day, int warn, const std::string& event,
+                        const char* repeat, int ann) {
+  ReminderRecord r;
+  r.Month = static_cast<std::int16_t>(month);
+  r.Day = static_cast<std::int16_t>(day);
+  r.Warn = static_cast<std::int16_t>(warn);
+  r.Event.fill(' ');
+  std::copy_n(event.begin(), std::min<std::size_t>(event.size(), 30), r.Event.begin());
+  r.Repeat = {repeat[0], repeat[1]};
+  r.Ann = static_cast<std::int16_t>(ann);
+  return r;
+}
+
+// Lets the window paint, then saves what it shows.
+bool Save(QWidget* window, const QString& path) {
+  QTest::qWait(300);
+  const bool ok = window->grab().save(path);
+  std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+  return ok;
+}
+
+void Click(QWidget* control) {
+  QWidget* window = control->window();
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                    control->mapTo(window, control->rect().center()));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication qt(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setApplicationName("Tolvek");
+  // Made absolute before the test world moves into its own program folder.
+  const QString out = QDir(argc > 1 ? QString(argv[1]) : QString("docs")).absolutePath();
+  QDir().mkpath(out);
+
+  TestWorld world(DateTime{2026, 3, 10, 9, 5, 0});
+  {
+    std::ofstream data(world.PathOf("Tolvek.Dat"), std::ios::binary);
+    for (const ReminderRecord& r :
+         {Reminder(3, 10, 0, "Water the plants", "W ", 0),
+          Reminder(3, 12, 7, "Anniversary", "A ", 2004),
+          Reminder(3, 14, 7, "Dentist at 10:30", "  ", 0),
+          Reminder(4, 1, 30, "Tax return due", "A ", 0),
+          Reminder(12, 25, 30, "Winter feast", "A ", 0)}) {
+      const RecordBytes b = EncodeRecord(r);
+      data.write(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+  }
+  App& app = *world.app;
+  RegisterWindows(app);
+
+  bool ok = true;
+  app.forms.Show(FormId::Calendar);
+  auto* main = app.forms.As<CalendarForm>(FormId::Calendar);
+  ok &= main && Save(main, out + "/main-window.png");
+  if (!main) return 1;
+
+  Click(main->GotoEdit);
+  auto* editor = app.forms.As<EditorForm>(FormId::Editor);
+  if (!editor) return 1;
+  Click(editor->Previous);  // the last record in the boxes
+  ok &= Save(editor, out + "/editor.png");
+
+  Click(editor->frmAbout);
+  auto* about = app.forms.As<AboutForm>(FormId::About);
+  if (!about) return 1;
+  ok &= Save(about, out + "/help.png");
+  return ok ? 0 : 1;
+}
