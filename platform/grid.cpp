@@ -23,6 +23,9 @@ Grid::Grid(QWidget* parent, int left, int top, int width, int height, const Styl
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setWordWrap(false);
   setTextElideMode(Qt::ElideNone);
+  // One stop in the window's Tab order: Tab moves on to the next control
+  // (the arrow keys move within the grid) instead of through every cell.
+  setTabKeyNavigation(false);
   FillHeadingBand();
   connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) {
     row_ = row;

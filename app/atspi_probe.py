@@ -1,0 +1,159 @@
+"""What a screen reader finds of the running Tolvek, read over the AT-SPI bus.
+
+Used by the tests that start the real program under a virtual X screen. Run
+as a script, it prints the rows of the main window's board, one per line,
+with the cells separated by tabs:
+
+    python3 atspi_probe.py board ROWS
+"""
+import sys
+import time
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+# get_action_name is the call this version of the bindings offers.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+
+class ProbeError(AssertionError):
+    pass
+
+
+def wait_for(what, find, timeout=15.0):
+    """Calls find() until it returns something, at most timeout seconds."""
+    end = time.monotonic() + timeout
+    last = ""
+    while True:
+        try:
+            found = find()
+        except (gi.repository.GLib.Error, ProbeError) as error:
+            found = None  # not there yet, or the window went away while being read
+            last = " (%s)" % error
+        if found is not None:
+            return found
+        if time.monotonic() > end:
+            raise ProbeError("not found within %.0f s: %s%s" % (timeout, what, last))
+        time.sleep(0.1)
+
+
+def application(name="Tolvek"):
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None and app.get_name() == name:
+            return app
+    return None
+
+
+def window(title, timeout=15.0):
+    """The shown top-level window with this title."""
+
+    def find():
+        app = application()
+        if app is None:
+            return None
+        for i in range(app.get_child_count()):
+            w = app.get_child_at_index(i)
+            if w is not None and w.get_name() == title and showing(w):
+                return w
+        return None
+
+    return wait_for("window %r" % title, find, timeout)
+
+
+def shown_windows():
+    """Titles of the program's shown top-level windows."""
+    app = application()
+    if app is None:
+        return []
+    windows = [app.get_child_at_index(i) for i in range(app.get_child_count())]
+    return [w.get_name() for w in windows if w is not None and showing(w)]
+
+
+def showing(node):
+    return node.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+def focusable(node):
+    return node.get_state_set().contains(Atspi.StateType.FOCUSABLE)
+
+
+def focused(node):
+    return node.get_state_set().contains(Atspi.StateType.FOCUSED)
+
+
+def controls(win):
+    """The window's controls (a grid counts as one; its cells are not walked)."""
+    found = []
+
+    def walk(node):
+        for i in range(node.get_child_count()):
+            child = node.get_child_at_index(i)
+            if child is None:
+                continue
+            found.append(child)
+            if child.get_role_name() not in ("table", "tree table"):
+                walk(child)
+
+    walk(win)
+    return found
+
+
+def control(win, role, name):
+    """The one shown control of this role and accessible name."""
+    hits = [c for c in controls(win) if c.get_role_name() == role and c.get_name() == name and showing(c)]
+    if len(hits) != 1:
+        raise ProbeError("%d shown %s controls named %r in %r" % (len(hits), role, name, win.get_name()))
+    return hits[0]
+
+
+def cells(table, rows, columns=None):
+    """Texts of the table's cells in rows 0 .. rows-1."""
+    columns = table.get_n_columns() if columns is None else columns
+    out = []
+    for r in range(rows):
+        row = []
+        for c in range(columns):
+            cell = table.get_accessible_at(r, c)
+            row.append(cell.get_name() if cell is not None else None)
+        out.append(row)
+    return out
+
+
+def text_of(node):
+    return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
+
+
+def press(node):
+    """Runs the control's "Press" action, as a screen reader user would."""
+    for i in range(Atspi.Action.get_n_actions(node)):
+        if Atspi.Action.get_action_name(node, i) == "Press":
+            Atspi.Action.do_action(node, i)
+            return
+    raise ProbeError("%r has no Press action" % node.get_name())
+
+
+def focus_in(win):
+    """The control of the window that holds the keyboard focus, or None."""
+    for c in controls(win):
+        if focused(c):
+            return c
+    return None
+
+
+def board_rows(rows):
+    main = window(" Tolvek V3.6")
+    board = wait_for("the board", lambda: control(main, "table", "Important Dates"))
+    return cells(board, rows)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "board":
+        for row in board_rows(int(sys.argv[2])):
+            print("\t".join(row))
+    else:
+        sys.exit("usage: atspi_probe.py board ROWS")
