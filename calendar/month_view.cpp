@@ -88,6 +88,10 @@ MonthView::MonthView(QWidget* form, App& app) : app_(app) {
   YearScroll = new ScrollBar(form, Qt::Vertical, 2880, 3480, 270, 1335, kFirstYear, kLastYear, 1,
                              10, kFirstYear);
   YearScroll->Change = [this] { YearScrollChange(); };
+  // Reachable from the keyboard too: the arrow keys step a year, Page Up and
+  // Page Down ten.
+  YearScroll->setFocusPolicy(Qt::StrongFocus);
+  YearScroll->setAccessibleName("Year");
   Label1 = new Label(form, "-", 3240, 3480, 120, 225,
                      Style{kPaleYellow, kWindowText, "Courier", 9.75});
   const char* year_letters[4] = {"Y", "E", "A", "R"};
