@@ -56,6 +56,7 @@ CalendarForm::CalendarForm(App& app)
   Label5 = new Label(this, QString(), 6480, 2880, 2175, 375,
                      Style{kPaleYellow, kRed, kSansSerif, 13.5, true}, Qt::AlignCenter);
   Picture1 = new PictureBox(this, 3600, 3000, 2535, 1455, kWindowBackground, &PaintPicture);
+  Picture1->setAccessibleName("Picture: a sun over a green hill");
   Credits = new Label(this, QString(), 3720, 4800, 2415, 855, WindowStyle(kPaleYellow, kWindowText),
                       Qt::AlignLeft | Qt::AlignTop);
   Credits->setWordWrap(true);
@@ -159,7 +160,21 @@ bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
     rules.TempPath = kTempFile;
     a.files.Open(rules.FileNo, rules.DataPath);                   // 11
     const std::int32_t count = a.files.RecordCount(rules.FileNo);  // 12
-    RollForward(rules, count);                                     // 13
+    try {
+      RollForward(rules, count);  // 13
+    } catch (const FileError& error) {
+      // Each slot is written whole or not at all: the records before the one
+      // that failed are moved on, the others stand as they were and move at
+      // the next start. The user still gets the board of what is stored,
+      // built from the file as it now stands; ending here would hide every
+      // reminder because of one that could not be moved.
+      a.Message(this,
+                FileErrorMessage(InFolder(error, folder)) +
+                    "\n\nSome repeating reminders may not have been moved on to their next "
+                    "date; they will be at the next start. The board shows the reminders as "
+                    "they are stored.",
+                MessageButtons::Ok, MessageIcon::Warning);
+    }
     CollectDue(rules, count);                                      // 14
     const OrderResult board = OrderDue(rules, a.services.clock->Now().year, rows, [this, &a] {  // 15
       SetHourglass(false);

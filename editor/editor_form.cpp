@@ -302,17 +302,20 @@ void EditorForm::ReturnClick() {
 void EditorForm::AddClick() {
   DateRules& rules = app().rules;
   SetHourglass(true);
-  // A stored record shown with changes keeps them; a new entry is stored
-  // once, below, as the next record.
-  if (!InNewEntry()) SaveIfChanged();
+  // A stored record shown with changes keeps them, and the boxes become the
+  // next record. Neither is written in place: both go into the sorted new
+  // file, which replaces the data file in one step, so a failure on the way
+  // stores neither and leaves the boxes as typed, to try again.
+  std::map<std::int32_t, ReminderRecord> instead;
   ReadFields();
-  app().files.WriteSlot(rules.FileNo, RecCount + 1, rules.RecordBuffer);
-  RecCount = RecCount + 1;
-  RecNo = RecCount;
+  if (!InNewEntry() && !(rules.RecordBuffer == rules.LoadedRecord)) instead[RecNo] = rules.RecordBuffer;
+  instead[RecCount + 1] = rules.RecordBuffer;
+  const std::int32_t old_count = RecCount;
   try {
-    SortFile();
+    SortInto(RecCount + 1, 0, instead);
   } catch (const FileError&) {
-    RefreshAfterFailure();
+    // Once the new file has taken the data file's place, list what it holds.
+    if (RecCount != old_count) RefreshAfterFailure();
     throw;
   }
   FillGrid();
@@ -354,7 +357,9 @@ void EditorForm::DeleteClick() {
   try {
     SortInto(old_count, RecNo);
   } catch (const FileError&) {
-    RefreshAfterFailure();
+    // Until the new file has taken the data file's place nothing changed:
+    // the record stays shown, to try again.
+    if (RecCount != old_count) RefreshAfterFailure();
     throw;
   }
   Grid1->SetRow(old_count);
@@ -383,6 +388,10 @@ void EditorForm::SortClick() {
 
 void EditorForm::RefreshAfterFailure() {
   try {
+    // The sort may have failed to open the new data file after it took the
+    // old one's place.
+    DateRules& rules = app().rules;
+    if (!app().files.IsOpen(rules.FileNo)) app().files.Open(rules.FileNo, rules.DataPath);
     FillGrid();
     LoadRecord();
   } catch (const FileError&) {
@@ -402,7 +411,8 @@ void EditorForm::Tick() {
 
 void EditorForm::SortFile() { SortInto(RecCount, 0); }
 
-void EditorForm::SortInto(std::int32_t count, std::int32_t skip_slot) {
+void EditorForm::SortInto(std::int32_t count, std::int32_t skip_slot,
+                          const std::map<std::int32_t, ReminderRecord>& instead) {
   DateRules& rules = app().rules;
   FileTable& files = app().files;
   Env& env = files.env();
@@ -411,7 +421,9 @@ void EditorForm::SortInto(std::int32_t count, std::int32_t skip_slot) {
   rules.UpdateLeapFlag();
 
   const std::filesystem::path data_path(rules.DataPath);
+  // The folder is named in full should flushing it fail.
   std::string folder = data_path.parent_path().string();
+  if (folder.empty()) folder = app().services.program_folder;
   if (folder.empty()) folder = ".";
   const std::string work = (data_path.parent_path() / kSortWorkName).string();
 
@@ -439,7 +451,9 @@ void EditorForm::SortInto(std::int32_t count, std::int32_t skip_slot) {
       ++OutSlot;
     };
     auto read = [&](std::int32_t slot) {
-      files.ReadSlot(rules.FileNo, slot, rules.RecordBuffer);
+      const auto given = instead.find(slot);
+      if (given != instead.end()) rules.RecordBuffer = given->second;
+      else files.ReadSlot(rules.FileNo, slot, rules.RecordBuffer);
       rules.ComputeDayNo();
     };
 

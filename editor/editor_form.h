@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -103,8 +104,11 @@ class EditorForm : public Form {
   // Shows slot `slot` (RecordBuffer) in grid row `slot`, growing the grid.
   void ShowRow(std::int32_t slot);
   // Sorts slots 1..count of the data file, leaving out skip_slot (0: none),
-  // into a new data file that replaces the old one in one step.
-  void SortInto(std::int32_t count, std::int32_t skip_slot);
+  // into a new data file that replaces the old one in one step. A slot with
+  // an entry in `instead` is taken from there, not from the file: so Add
+  // stores a change and a new record both or neither.
+  void SortInto(std::int32_t count, std::int32_t skip_slot,
+                const std::map<std::int32_t, ReminderRecord>& instead = {});
   // After a failed Add, Delete or Sort: list and load what the file holds.
   void RefreshAfterFailure();
 };

@@ -248,7 +248,7 @@ class EditorRecordsTest : public QObject {
     QTest::addColumn<unsigned>("op");
     QTest::addColumn<QString>("file");
     QTest::newRow("create the working file") << unsigned(FileOp::Create) << QString(kSortWorkName);
-    QTest::newRow("write") << unsigned(FileOp::Write) << QString("Tolvek.Dat");
+    QTest::newRow("write") << unsigned(FileOp::Write) << QString("Tmp.Tmp");
     QTest::newRow("flush") << unsigned(FileOp::Sync) << QString(kSortWorkName);
     QTest::newRow("replace") << unsigned(FileOp::Rename) << QString("Tolvek.Dat");
   }
@@ -270,19 +270,14 @@ class EditorRecordsTest : public QObject {
     QVERIFY(!e->Hourglass());
     QVERIFY(!std::filesystem::exists(w.world.PathOf(kSortWorkName)));
     w.fault.Disarm();
-    // Whatever was stored before the failure is in the file and in the list;
-    // the next sort finishes the job.
-    const auto stored = w.Stored();
-    if (op == unsigned(FileOp::Write)) {
-      QCOMPARE(Events(stored), (Events_{"nine", "three"}));
-      QCOMPARE(w.Boxes()[3], QString("five"));  // still there to try again
-    } else {
-      QCOMPARE(Events(stored), (Events_{"nine", "three", "five"}));
-      QCOMPARE(e->Grid1->CellText(3, 3), QString("five"));
-    }
+    // Add stores all or nothing: the file is as it was, and the typing is
+    // still in the boxes to try again; the next sort stores it.
+    QCOMPARE(Events(w.Stored()), (Events_{"nine", "three"}));
+    QCOMPARE(e->RecCount, 2);
+    QCOMPARE(w.Boxes()[3], QString("five"));
     e->ReCalc->click();
     QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
-    QCOMPARE(Events(w.Stored()).front(), std::string("three"));
+    QCOMPARE(Events(w.Stored()), (Events_{"three", "five", "nine"}));
     QVERIFY(!std::filesystem::exists(w.world.PathOf(kSortWorkName)));
   }
 };

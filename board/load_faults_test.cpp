@@ -1,0 +1,156 @@
+// The main window's load when writing the data file fails part-way through
+// the roll-forward: each record is either moved on or as it was, each one
+// whole; the user is told which file failed and why; and the board still
+// comes up, built from what the file holds.
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "board/board_test_fixture.h"
+#include "board/calendar_form.h"
+#include "platform/guard.h"
+#include "platform/test_support.h"
+#include "store/fault_env.h"
+
+using namespace tolvek;
+
+namespace {
+
+constexpr DateTime kMarch10{2026, 3, 10, 9, 5, 0};
+
+class ProbeForm : public Form {
+ public:
+  ProbeForm(App& app, FormId id) : Form(app, id, "probe", 1500, 1500, 0, 0, QFont()) {}
+};
+
+void Register(App& app) {
+  app.forms.Register(FormId::Calendar, MakeCalendarForm);
+  app.forms.Register(FormId::Editor, [](App& a) { return new ProbeForm(a, FormId::Editor); });
+  app.forms.Register(FormId::About, [](App& a) { return new ProbeForm(a, FormId::About); });
+}
+
+// Every record changes at the first load and stays as it is at any later
+// load on the same day, so "moved on" has one meaning.
+std::vector<ReminderRecord> Stored() {
+  return {
+      Reminder(3, 5, 40, "Monthly rent", "M ", 0, 64),      // to 5 April
+      Reminder(3, 3, 3, "Weekly choir", "W ", 0, 62),       // to 10 March, today
+      Reminder(1, 1, 0, "Daily pills", "D ", 0, 1),         // to today
+      Reminder(3, 12, 5, "Birthday", "A ", 1990, 72),       // day number of a leap year
+      Reminder(3, 11, 2, "Dentist", "  ", 0, 0),            // day number never computed
+      Reminder(12, 24, 300, "Christmas", "A ", 0, 0),
+  };
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteRecords(const std::string& path, const std::vector<ReminderRecord>& records) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  for (const ReminderRecord& r : records) {
+    const RecordBytes b = EncodeRecord(r);
+    out.write(reinterpret_cast<const char*>(b.data()), b.size());
+  }
+}
+
+std::vector<ReminderRecord> ReadRecords(const std::string& path) {
+  const std::string bytes = ReadBytes(path);
+  std::vector<ReminderRecord> out;
+  for (std::size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength)
+    out.push_back(DecodeRecord(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)));
+  return out;
+}
+
+// The board that the records give, built by the window-free steps.
+BoardRows BoardOf(const std::vector<ReminderRecord>& records) {
+  DataFileWorld w(kMarch10);
+  w.Store(records, false);
+  CollectDue(w.rules, w.Count());
+  BoardRows rows = EmptyBoardRows();
+  OrderDue(w.rules, kMarch10.year, rows);
+  return rows;
+}
+
+// The records after one undisturbed load.
+std::vector<ReminderRecord> Rolled() {
+  TestWorld world(kMarch10);
+  Register(*world.app);
+  WriteRecords(world.PathOf("Tolvek.Dat"), Stored());
+  world.app->forms.Show(FormId::Calendar);
+  return ReadRecords(world.PathOf("Tolvek.Dat"));
+}
+
+}  // namespace
+
+class LoadFaultsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aFailedRollForwardWriteIsReportedAndTheBoardStillComesUp() {
+    const std::vector<ReminderRecord> old_set = Stored();
+    const std::vector<ReminderRecord> rolled = Rolled();
+    for (std::size_t i = 0; i < old_set.size(); ++i) QVERIFY2(!(rolled[i] == old_set[i]), "a record that does not move");
+
+    int faults = 0;
+    for (const int error : {ENOSPC, EIO, EACCES}) {
+      // The n-th write fails once; with `sticky` every write from it on.
+      for (const bool sticky : {false, true}) {
+        for (int nth = 1;; ++nth) {
+          const QString where = QString("%1, write %2%3").arg(std::strerror(error)).arg(nth)
+                                    .arg(sticky ? " and on" : "");
+          FaultEnv env(Env::Default());
+          TestWorld world(kMarch10, &env);
+          Register(*world.app);
+          WriteRecords(world.PathOf("Tolvek.Dat"), old_set);
+          env.FailAt(unsigned(FileOp::Write), nth, error, sticky);
+          world.app->forms.Show(FormId::Calendar);
+          if (!env.fired()) {
+            QCOMPARE(nth, int(old_set.size()) + 1);
+            break;
+          }
+          ++faults;
+          auto* form = world.app->forms.As<CalendarForm>(FormId::Calendar);
+          QVERIFY2(form && form->isVisible(), qPrintable(where));
+          QCOMPARE(world.end.ended, 0);
+
+          QCOMPARE(world.messages.shown.size(), std::size_t(1));
+          const ShownMessage& m = world.messages.shown.front();
+          const std::string data_path = world.PathOf("Tolvek.Dat");
+          QVERIFY2(m.text.find("\"" + data_path + "\"") != std::string::npos, m.text.c_str());
+          QVERIFY2(m.text.find(std::strerror(error)) != std::string::npos, m.text.c_str());
+          QCOMPARE(m.title, std::string("Tolvek"));
+
+          // The records before the failed one are moved on, the others not.
+          const std::vector<ReminderRecord> disk = ReadRecords(data_path);
+          QCOMPARE(ReadBytes(data_path).size(), old_set.size() * kRecordLength);
+          for (std::size_t i = 0; i < old_set.size(); ++i) {
+            const bool moved = int(i) + 1 < nth;
+            QVERIFY2(disk[i] == (moved ? rolled[i] : old_set[i]),
+                     qPrintable(where + QString(": slot %1").arg(i + 1)));
+          }
+          // The board is what the file now holds gives.
+          const BoardRows expected = BoardOf(disk);
+          for (int r = 1; r <= 8; ++r)
+            QVERIFY2(form->LastBoard()[r] == expected[r], qPrintable(where + QString(": row %1").arg(r)));
+
+          // The next start moves the rest on.
+          env.Disarm();
+          world.app->files.CloseAll();
+          world.app->forms.Unload(FormId::Calendar);
+          world.app->forms.Show(FormId::Calendar);
+          QCOMPARE(world.messages.shown.size(), std::size_t(1));
+          QVERIFY(ReadRecords(data_path) == rolled);
+        }
+      }
+    }
+    QCOMPARE(faults, 3 * 2 * int(old_set.size()));
+    qInfo("roll-forward faults injected: %d", faults);
+  }
+};
+
+QTEST_MAIN(LoadFaultsTest)
+#include "load_faults_test.moc"
