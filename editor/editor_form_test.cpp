@@ -253,35 +253,118 @@ class EditorFormTest : public QObject {
     QTest::newRow("number then letters") << "12a" << -100000;
     QTest::newRow("too large") << "32768" << -100000;
     QTest::newRow("too small") << "-32769" << -100000;
+    QTest::newRow("exponent") << "1e3" << -100000;
+    QTest::newRow("hexadecimal") << "0x10" << -100000;
+    QTest::newRow("two signs") << "--1" << -100000;
+    QTest::newRow("plus and minus") << "+-1" << -100000;
+    QTest::newRow("plus") << "+5" << 5;
+    QTest::newRow("blank inside") << "1 000" << -100000;
+    QTest::newRow("comma") << "1,5" << -100000;
+    QTest::newRow("tab around") << "\t12" << -100000;
+    QTest::newRow("point alone") << "." << -100000;
+    QTest::newRow("fraction only") << ".5" << 0;
+    QTest::newRow("point at the end") << "12." << 12;
+    QTest::newRow("half below zero") << "-0.5" << 0;
+    QTest::newRow("rounds into range") << "32767.4" << 32767;
+    QTest::newRow("rounds out of range") << "32767.5" << -100000;
+    QTest::newRow("smallest half") << "-32768.5" << -32768;
+    QTest::newRow("smallest") << "-32768" << -32768;
+    QTest::newRow("many leading zeros") << QString(300, '0') + "7" << 7;
+    QTest::newRow("many digits") << QString(300, '9') << -100000;
+    QTest::newRow("full-width digits") << QString::fromUtf8("\xef\xbc\x91\xef\xbc\x92") << -100000;
+    QTest::newRow("Arabic-Indic digit") << QString::fromUtf8("\xd9\xa3") << -100000;
   }
 
+  // Every number box: Month, Day, Warn and Ann.
   void numberBoxesConvertStrictly() {
     QFETCH(QString, typed);
     QFETCH(int, stored);
+    for (const int box : {1, 2, 3, 6}) {
+      const QString where = QString("box %1").arg(box);
+      auto field = [box](const ReminderRecord& r) {
+        return box == 1 ? r.Month : box == 2 ? r.Day : box == 3 ? r.Warn : r.Ann;
+      };
+      EditorWorld w(Three());
+      EditorForm* e = w.Open();
+      e->Previous->click();  // record 3
+      w.world.messages.shown.clear();
+      const ReminderRecord before = w.Stored()[2];
+      w.CountWrites();
+      e->Fieldboxes[box]->setText(typed);
+      e->Next->click();
+      if (stored != -100000) {
+        // A month of 13 would become 1; the table has none.
+        QCOMPARE(int(field(w.Stored()[2])), stored);
+        QVERIFY2(w.world.messages.shown.size() == 1, qPrintable(where));  // only "no records greater than"
+        continue;
+      }
+      // A clear message, nothing written, the command stopped where it was,
+      // and the box holds the typing with the focus in it.
+      QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
+      const ShownMessage m = w.world.messages.shown[0];
+      const std::string name = e->Fieldboxes[box]->accessibleName().toStdString() + " box";
+      QVERIFY2(m.text.find(name) != std::string::npos, m.text.c_str());
+      QVERIFY2(m.text.find("-32768 to 32767") != std::string::npos, m.text.c_str());
+      QCOMPARE(m.title, std::string("Tolvek"));
+      QCOMPARE(w.Writes(), 0);
+      QVERIFY(w.Stored()[2] == before);
+      QCOMPARE(e->RecNo, 3);
+      QCOMPARE(e->Fieldboxes[box]->text(), typed);
+      QCOMPARE(QApplication::focusWidget(), e->Fieldboxes[box]);
+      QVERIFY(!e->Hourglass());
+    }
+  }
+
+  // Event and Repeat take any typing: cut to their width, characters the
+  // record's character set lacks stored as "?", nothing else changed.
+  void textBoxesStoreWhatTheRecordHolds_data() {
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("shown");  // the box after the record is loaded again
+    const QString long_text = QString("x").repeated(5000);
+    QTest::newRow("very long event") << 4 << long_text << QByteArray(30, 'x') << QString(30, 'x');
+    QTest::newRow("Windows-1252 letters")
+        << 4 << QString::fromUtf8("\xe2\x82\xac 5 \xc3\xa9t\xc3\xa9 \xe2\x80\x9cq\xe2\x80\x9d")
+        << QByteArray("\x80 5 \xe9t\xe9 \x93q\x94") + QByteArray(19, ' ')
+        << QString::fromUtf8("\xe2\x82\xac 5 \xc3\xa9t\xc3\xa9 \xe2\x80\x9cq\xe2\x80\x9d");
+    QTest::newRow("outside Windows-1252")
+        << 4 << QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x8e\x82 \xd0\x9c\xd0\xb0\xd0\xbc\xd0\xb0")
+        << QByteArray("?? ? ????") + QByteArray(21, ' ') << QString("?? ? ????");
+    QTest::newRow("long text outside Windows-1252")
+        << 4 << QString::fromUtf8("\xf0\x9f\x8e\x82").repeated(100) << QByteArray(30, '?') << QString(30, '?');
+    QTest::newRow("control characters") << 4 << QString("a\tb\x01" "c") << QByteArray("a\tb\x01" "c") + QByteArray(25, ' ')
+                                        << QString("a\tb\x01" "c");
+    QTest::newRow("repeat cut") << 5 << QString("Daily") << QByteArray("Da") << QString("Da");
+    QTest::newRow("repeat outside Windows-1252") << 5 << QString::fromUtf8("\xf0\x9f\x8e\x82" "D")
+                                                 << QByteArray("?D") << QString("?D");
+  }
+
+  void textBoxesStoreWhatTheRecordHolds() {
+    QFETCH(int, box);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, shown);
     EditorWorld w(Three());
     EditorForm* e = w.Open();
     e->Previous->click();  // record 3
-    w.CountWrites();
-    e->Fieldboxes[3]->setText(typed);  // Warn
-    e->Next->click();
-    if (stored != -100000) {
-      QCOMPARE(int(w.Stored()[2].Warn), stored);
-      QVERIFY(w.world.messages.shown.size() == 1);  // only "no records greater than"
-      return;
+    w.world.messages.shown.clear();
+    ReminderRecord expected = w.Stored()[2];
+    e->Fieldboxes[box]->setText(typed);
+    e->Previous->click();
+    QVERIFY(w.world.messages.shown.empty());
+    const ReminderRecord r = w.Stored()[2];
+    if (box == 4) {
+      QCOMPARE(QByteArray(r.Event.data(), 30), stored);
+      std::copy_n(stored.constData(), 30, expected.Event.begin());
+    } else {
+      QCOMPARE(QByteArray(r.Repeat.data(), 2), stored);
+      std::copy_n(stored.constData(), 2, expected.Repeat.begin());
     }
-    // A clear message, nothing written, the command stopped where it was, and
-    // the box holds the typing with the focus in it.
-    QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
-    const ShownMessage m = w.world.messages.shown[0];
-    QVERIFY2(m.text.find("Warn box") != std::string::npos, m.text.c_str());
-    QVERIFY2(m.text.find("-32768 to 32767") != std::string::npos, m.text.c_str());
-    QCOMPARE(m.title, std::string("Tolvek"));
-    QCOMPARE(w.Writes(), 0);
-    QCOMPARE(w.Stored()[2].Warn, std::int16_t(10));
-    QCOMPARE(e->RecNo, 3);
-    QCOMPARE(e->Fieldboxes[3]->text(), typed);
-    QCOMPARE(QApplication::focusWidget(), e->Fieldboxes[3]);
-    QVERIFY(!e->Hourglass());
+    QVERIFY(r == expected);  // no other field touched
+    QCOMPARE(std::filesystem::file_size(w.DataFile()), std::uintmax_t(3 * 42));
+    e->Next->click();  // record 3 again
+    QCOMPARE(e->Fieldboxes[box]->text(), shown);
   }
 
   void aBoxWithoutANumberStopsEveryCommandThatStores() {
