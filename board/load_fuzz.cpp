@@ -1,0 +1,143 @@
+// Fuzz target: the main window's load without the window, on any data file
+// and any date. The first four bytes pick today's date; the rest is written
+// as the data file, which is then opened, rolled forward, and collected and
+// ordered into the board.
+//
+// Checked: the load changes no byte that its rules leave alone (warnings,
+// texts, anniversary years, the bytes after the last whole record, and the
+// month and day of reminders that do not repeat); the board's rows run
+// nearest first; and OrderDue gives exactly the board that the turn-by-turn
+// reference gives.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "board/due_board.h"
+#include "board/roll_forward.h"
+#include "store/clock.h"
+#include "store/file_table.h"
+#include "store/text.h"
+
+using namespace tolvek;
+
+namespace {
+
+#define CHECK(cond)                                                        \
+  do {                                                                     \
+    if (!(cond)) {                                                         \
+      std::fprintf(stderr, "check failed: %s (line %d)\n", #cond, __LINE__); \
+      std::abort();                                                        \
+    }                                                                      \
+  } while (0)
+
+const std::string& DataPath() {
+  static const std::string path = [] {
+    // In memory where the machine offers it: the file is written every run.
+    std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/tolvek-load-fuzz-XXXXXX"
+                                                       : "/tmp/tolvek-load-fuzz-XXXXXX";
+    const char* folder = mkdtemp(pattern.data());
+    if (!folder) std::abort();
+    return std::string(folder) + "/Tolvek.Dat";
+  }();
+  return path;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+bool Moves(const ReminderRecord& r) {
+  return r.Repeat[1] == ' ' && (r.Repeat[0] == 'M' || r.Repeat[0] == 'W' || r.Repeat[0] == 'D');
+}
+
+// How far ahead a board row lies: " Today" 0, " Tomorrow" 1, " In n Days   " n.
+long DaysAhead(const BoardRow& row) {
+  if (row[1] == " Today") return 0;
+  if (row[1] == " Tomorrow") return 1;
+  CHECK(row[1].rfind(" In ", 0) == 0);
+  return std::strtol(row[1].c_str() + 4, nullptr, 10);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 4) return 0;
+  const int year = 1900 + (data[0] | data[1] << 8) % 400;
+  const int month = 1 + data[2] % 12;
+  static constexpr int kLengths[] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int length = kLengths[month] + (month == 2 && IsLeapYear(year));
+  const int day = 1 + data[3] % length;
+  const std::string before(reinterpret_cast<const char*>(data + 4), size - 4);
+  {
+    std::ofstream out(DataPath(), std::ios::binary | std::ios::trunc);
+    out.write(before.data(), static_cast<std::streamsize>(before.size()));
+  }
+
+  FixedClock clock(DateTime{year, month, day, 9, 5, 0});
+  FileTable files(Env::Default());
+  DateRules rules(clock, files);
+  // What the month view's redraw for today leaves behind.
+  rules.FillDaysInMonth(year);
+  rules.UpdateLeapFlag();
+  rules.ComputeTodayNo();
+
+  rules.FileNo = files.FreeFile();
+  files.Open(rules.FileNo, DataPath());
+  const std::int32_t count = files.RecordCount(rules.FileNo);
+  CHECK(count == static_cast<std::int32_t>(before.size() / kRecordLength));
+  RollForward(rules, count);
+  CollectDue(rules, count);
+  CHECK(rules.NextDue >= 1 && rules.NextDue <= 2 * count + 1);
+
+  const std::vector<DueRow> due = rules.DueList;
+  const std::int32_t next_due = rules.NextDue;
+  BoardRows rows = EmptyBoardRows();
+  int turns = 0;
+  const OrderResult result = OrderDue(rules, year, rows, [&] { ++turns; });
+
+  rules.DueList = due;
+  rules.NextDue = next_due;
+  BoardRows reference = EmptyBoardRows();
+  int reference_turns = 0;
+  const OrderResult expected = OrderDueByTurns(rules, year, reference, [&] { ++reference_turns; });
+  CHECK(result.rows == expected.rows);
+  CHECK(turns == reference_turns && turns >= 1);
+  CHECK(rows == reference);
+
+  // Nearest first; with nothing due, the single "No Events Scheduled." row.
+  // (A board can stay empty: a stored day number of 999, the mark of an
+  // entry already shown, is never shown itself.)
+  CHECK(result.rows >= 0 && result.rows <= std::max<std::int32_t>(next_due - 1, 1));
+  if (result.rows >= 1 && rows[1][4] != kNoEvents) {
+    for (int r = 2; r <= result.rows; ++r) CHECK(DaysAhead(rows[r - 1]) <= DaysAhead(rows[r]));
+  }
+  files.CloseAll();
+
+  // Only what the rules change has changed, and each record is whole.
+  const std::string after = ReadAll(DataPath());
+  CHECK(after.size() == before.size());
+  const std::size_t whole = static_cast<std::size_t>(count) * kRecordLength;
+  CHECK(std::memcmp(after.data() + whole, before.data() + whole, before.size() - whole) == 0);
+  for (std::size_t at = 0; at < whole; at += kRecordLength) {
+    CHECK(std::memcmp(after.data() + at + 6, before.data() + at + 6, kRecordLength - 6) == 0);
+    const ReminderRecord b = DecodeRecord(reinterpret_cast<const std::uint8_t*>(before.data() + at));
+    const ReminderRecord a = DecodeRecord(reinterpret_cast<const std::uint8_t*>(after.data() + at));
+    if (!Moves(b)) {
+      CHECK(a.Month == (b.Month == 13 ? 1 : b.Month));
+      CHECK(a.Day == b.Day);
+    }
+    if (a.Month < 1 || a.Month > 12) CHECK(a.DayNo == b.DayNo);
+  }
+  return 0;
+}
