@@ -84,9 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(before.data(), static_cast<std::streamsize>(before.size()));
   }
 
-  FixedClock clock(DateTime{year, month, day, 9, 5, 0});
-  FileTable files(Env::Default());
-  DateRules rules(clock, files);
+  // Kept from run to run, so that the tables' memory is reused: the load
+  // itself starts every table afresh.
+  static FixedClock clock(DateTime{2026, 3, 10, 9, 5, 0});
+  static FileTable files(Env::Default());
+  static DateRules rules(clock, files);
+  static std::vector<DueRow> due;
+  static BoardRows rows, reference;
+  clock.Set(DateTime{year, month, day, 9, 5, 0});
   // What the month view's redraw for today leaves behind.
   rules.FillDaysInMonth(year);
   rules.UpdateLeapFlag();
@@ -100,15 +105,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CollectDue(rules, count);
   CHECK(rules.NextDue >= 1 && rules.NextDue <= 2 * count + 1);
 
-  const std::vector<DueRow> due = rules.DueList;
+  due = rules.DueList;
   const std::int32_t next_due = rules.NextDue;
-  BoardRows rows = EmptyBoardRows();
+  rows.assign(kDueTableRows, BoardRow{});  // as EmptyBoardRows()
   int turns = 0;
   const OrderResult result = OrderDue(rules, year, rows, [&] { ++turns; });
 
   rules.DueList = due;
   rules.NextDue = next_due;
-  BoardRows reference = EmptyBoardRows();
+  reference.assign(kDueTableRows, BoardRow{});
   int reference_turns = 0;
   const OrderResult expected = OrderDueByTurns(rules, year, reference, [&] { ++reference_turns; });
   CHECK(result.rows == expected.rows);
