@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
 
 #include "store/fault_env.h"
 #include "store/text.h"
@@ -142,6 +145,50 @@ TEST_F(FileTableTest, InjectedFaultsSurfaceAsFileErrorsAndLeaveTheFileAsItWas) {
       files.ReadSlot(f, 1, r);
       EXPECT_EQ(r, Make(1, 2, "kept"));
     }
+  }
+}
+
+
+// A write of the bytes a slot already holds is left out. On random files and
+// random writes (most of them rewriting what is there, as the start-up does)
+// the file on disk must stay byte for byte what writing every record gives,
+// whichever of two handles on the file writes or reads.
+TEST_F(FileTableTest, RewritingUnchangedSlotsLeavesTheSameFileAsWritingEverySlot) {
+  std::mt19937 rng(8);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 40; ++round) {
+    const std::string path = Path(("r" + std::to_string(round) + ".dat").c_str());
+    // Whole records and, now and then, a few trailing bytes of a part record.
+    std::string expected(static_cast<std::size_t>(pick(8) * kRecordLength + (round % 3 ? 0 : pick(41) + 1)), '\0');
+    for (char& c : expected) c = static_cast<char>(pick(4) == 0 ? 0 : 'a' + pick(3));
+    { std::ofstream(path, std::ios::binary) << expected; }
+
+    FileTable other(Env::Default());
+    const auto a = files_.OpenRecordFile(path);
+    const auto b = other.OpenRecordFile(path);
+    for (int step = 0; step < 60; ++step) {
+      FileTable& writer = pick(2) ? files_ : other;
+      const auto no = &writer == &files_ ? a : b;
+      const int slot = 1 + pick(static_cast<int>(expected.size() / kRecordLength) + 2);
+      ReminderRecord r;
+      writer.ReadSlot(no, slot, r);
+      if (pick(3) == 0) r.Day = static_cast<std::int16_t>(pick(3));  // often the same again
+      writer.WriteSlot(no, slot, r);
+
+      // What writing the slot always does: its 42 bytes, the file grown to it.
+      const RecordBytes bytes = EncodeRecord(r);
+      const std::size_t at = static_cast<std::size_t>(slot - 1) * kRecordLength;
+      if (expected.size() < at + kRecordLength) expected.resize(at + kRecordLength, '\0');
+      expected.replace(at, kRecordLength, reinterpret_cast<const char*>(bytes.data()), kRecordLength);
+
+      std::ifstream in(path, std::ios::binary);
+      const std::string on_disk{std::istreambuf_iterator<char>(in), {}};
+      ASSERT_EQ(on_disk, expected) << "round " << round << ", step " << step;
+      ReminderRecord seen;
+      (&writer == &files_ ? other : files_).ReadSlot(&writer == &files_ ? b : a, slot, seen);
+      ASSERT_EQ(seen, r);
+    }
+    files_.CloseAll();
   }
 }
 

@@ -85,6 +85,13 @@ class PosixFile : public RandomFile {
 
   void WriteAt(std::uint64_t offset, const void* data, std::size_t n) override {
     Load();
+    // The file holds these very bytes already (the image is what it holds):
+    // writing them again would change nothing on disk. The start-up rewrites
+    // every record and most come back unchanged, so this saves a system call
+    // for each of them.
+    if (offset + n <= image_->bytes.size() &&
+        std::memcmp(image_->bytes.data() + offset, data, n) == 0)
+      return;
     std::size_t done = 0;
     while (done < n) {
       const ssize_t put = ::pwrite(fd_, static_cast<const char*>(data) + done, n - done,

@@ -1,0 +1,109 @@
+// The main window's start-up logic as a process of its own, without any
+// window: opens "Tolvek.Dat" in a folder, rolls the reminders forward,
+// collects the due ones and orders them into board rows, which it prints
+// one a line. Beside it, the peer program runs on the same reminders.
+//
+//   board_driver run FOLDER YYYY-MM-DD     the start-up logic, as of that date
+//   board_driver make N FOLDER YYYY-MM-DD  writes FOLDER/Tolvek.Dat as daily
+//                                          use leaves it by that date (rolled
+//                                          forward until nothing moves) and the
+//                                          same reminders as FOLDER/reminders.rem
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/bench_data.h"
+#include "board/due_board.h"
+#include "board/roll_forward.h"
+#include "store/date_rules.h"
+#include "store/file_table.h"
+
+using namespace tolvek;
+
+namespace {
+
+bool ParseDate(const std::string& text, DateTime& date) {
+  return std::sscanf(text.c_str(), "%d-%d-%d", &date.year, &date.month, &date.day) == 3;
+}
+
+// The load's logic: the shared module as the month view leaves it, the data
+// file opened, rolled forward, collected and ordered.
+struct Load {
+  explicit Load(DateTime today) : clock(today), files(Env::Default()), rules(clock, files) {
+    rules.FillDaysInMonth(today.year);
+    rules.UpdateLeapFlag();
+    rules.ComputeTodayNo();
+    rules.DataPath = "Tolvek.Dat";
+    rules.TempPath = "Tmp.Tmp";
+  }
+  ~Load() { files.CloseAll(); }
+
+  OrderResult Run(BoardRows& rows) {
+    rules.FileNo = files.OpenRecordFile(rules.DataPath);
+    const std::int32_t count = files.RecordCount(rules.FileNo);
+    RollForward(rules, count);
+    CollectDue(rules, count);
+    const OrderResult result = OrderDue(rules, clock.Now().year, rows);
+    files.Close(rules.FileNo);
+    return result;
+  }
+
+  FixedClock clock;
+  FileTable files;
+  DateRules rules;
+};
+
+int Run(const std::string& folder, const std::string& date) {
+  DateTime today;
+  if (!ParseDate(date, today)) return 2;
+  Env::Default().ChangeFolder(folder);
+  Load load(today);
+  BoardRows rows = EmptyBoardRows();
+  const OrderResult result = load.Run(rows);
+  std::string out;
+  for (int r = 1; r <= result.rows; ++r) {
+    for (int c = 1; c <= 5; ++c) {
+      out += rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      out += c < 5 ? '\t' : '\n';
+    }
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return 0;
+}
+
+int Make(int n, const std::string& folder, const std::string& date) {
+  DateTime today;
+  if (!ParseDate(date, today)) return 2;
+  bench::WriteFile(folder + "/Tolvek.Dat", bench::EncodeAll(bench::MakeRecords(n, today.year)));
+  Env::Default().ChangeFolder(folder);
+  // A monthly reminder moves a month a load: a year of loads brings every
+  // one to its next occurrence.
+  Load load(today);
+  for (int i = 0; i < 13; ++i) {
+    BoardRows rows = EmptyBoardRows();
+    load.Run(rows);
+  }
+  const std::string bytes = bench::ReadFile("Tolvek.Dat");
+  std::vector<ReminderRecord> records;
+  for (std::size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength)
+    records.push_back(DecodeRecord(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)));
+  bench::WriteFile("reminders.rem", bench::RemindText(records, today.year));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string verb = argc > 1 ? argv[1] : "";
+  try {
+    if (verb == "run" && argc == 4) return Run(argv[2], argv[3]);
+    if (verb == "make" && argc == 5) return Make(std::atoi(argv[2]), argv[3], argv[4]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "board_driver: %s\n", e.what());
+    return 1;
+  }
+  std::fprintf(stderr,
+               "usage: board_driver run FOLDER YYYY-MM-DD | board_driver make N FOLDER YYYY-MM-DD\n");
+  return 2;
+}

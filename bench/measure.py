@@ -1,0 +1,405 @@
+#!/usr/bin/env python3
+"""Runs every measurement of Tolvek's performance and writes the report.
+
+    measure.py BUILD_DIR REPORT.md [--rounds N]
+
+BUILD_DIR is a Release build with the bench targets built. The figures are
+ratios against baselines measured in the same run, in alternating order
+(A B A B ...), because absolute times drift on a shared machine.
+"""
+
+import argparse
+import datetime
+import json
+import os
+import platform
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+PEER_DATE = "2026-03-10"
+PALE_YELLOW = "FFFF80"
+# Points of the main window (window coordinates, pixels) where its back colour
+# shows once it is painted: left of the month's name, between the month view
+# and the picture, above the clock, right of "EXIT". The bare window is that
+# colour all over.
+PAINT_POINTS = ["3,200", "225,300", "420,190", "585,300"]
+SIZES = [0, 300, 10000]
+PEER_SIZES = [300, 10000]
+FRAME_MS = 1000.0 / 60
+
+
+def median(values):
+    return statistics.median(values) if values else float("nan")
+
+
+def run(cmd, **kw):
+    return subprocess.run(cmd, check=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, **kw)
+
+
+def probe(build, mode, argv, env, extra=()):
+    """One launch under the probe: (start-up ms, peak KiB)."""
+    cmd = [os.path.join(build, "bench", "startup_probe"), mode, *extra, "--", *argv]
+    for _ in range(3):  # a launch that fails (a busy machine's time-out) is tried again
+        out = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        if out.returncode == 0:
+            fields = dict(kv.split("=") for kv in out.stdout.split())
+            return float(fields["ms"]), int(fields["rss_kb"])
+    raise RuntimeError("probe failed: %s\n%s%s" % (" ".join(cmd), out.stdout, out.stderr))
+
+
+# ---------------------------------------------------------------- benchmarks
+
+def google_benchmarks(build, work, repetitions):
+    results = {}
+    for exe in ("logic_bench", "widget_bench"):
+        out = os.path.join(work, exe + ".json")
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        run([os.path.join(build, "bench", exe), "--benchmark_repetitions=%d" % repetitions,
+             "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.2",
+             "--benchmark_format=json", "--benchmark_out=" + out, "--benchmark_out_format=json"],
+            env=env)
+        with open(out) as f:
+            data = json.load(f)
+        for b in data["benchmarks"]:
+            if b.get("aggregate_name") != "median":
+                continue
+            name = b["run_name"].replace("/real_time", "")
+            results[name] = {"real_ms": b["real_time"], "cpu_ms": b["cpu_time"], "label": b.get("label", ""),
+                             "board_rows": b.get("board_rows")}
+    return results
+
+
+# ---------------------------------------------------------- whole programs
+
+def program_folder(build, root, n, date):
+    """A program folder: the program, its sound and a data file of n records."""
+    folder = os.path.join(root, "tolvek-%d" % n)
+    os.makedirs(folder)
+    shutil.copy2(os.path.join(build, "tolvek"), folder)
+    shutil.copy2(os.path.join(build, "tolvek.wav"), folder)
+    if n:
+        run([os.path.join(build, "bench", "board_driver"), "make", str(n), folder, date])
+        os.remove(os.path.join(folder, "reminders.rem"))
+    else:
+        open(os.path.join(folder, "Tolvek.Dat"), "wb").close()
+    shutil.copy2(os.path.join(folder, "Tolvek.Dat"), os.path.join(root, "data-%d" % n))
+    return folder
+
+
+def start_xvfb():
+    read_fd, write_fd = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-br",
+                             "-nolisten", "tcp"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read_fd, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_fd)
+    if not number.strip():
+        proc.kill()
+        raise RuntimeError("Xvfb did not start")
+    return proc, ":" + number.decode().strip()
+
+
+def startup(build, root, rounds, platform_name, display=None):
+    """Alternating launches of the program (A) and the bare window (B), and of
+    the two bare windows that split the difference: with one line of text
+    (T) and, besides, linked with every Qt library the program links (L)."""
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    extra = ["--settle-ms", "500"]
+    if platform_name == "offscreen":
+        env["QT_QPA_PLATFORM"] = "offscreen"
+        mode = "idle"
+    else:
+        env["QT_QPA_PLATFORM"] = "xcb"
+        env["DISPLAY"] = display
+        mode = "x11"
+        extra += ["--colour", PALE_YELLOW]
+        for p in PAINT_POINTS:
+            extra += ["--point", p]
+    bare = [os.path.join(build, "bench", "bare_window")]
+    text = bare + ["--text"]
+    libs = [os.path.join(build, "bench", "bare_window_libs"), "--text"]
+    res = {n: {"a_ms": [], "b_ms": [], "a_kb": [], "b_kb": [], "ratio": [], "mem_ratio": []} for n in SIZES}
+    res["text"] = {"ms": [], "kb": [], "ratio": [], "mem_ratio": []}
+    res["libs"] = {"ms": [], "kb": [], "ratio": [], "mem_ratio": []}
+
+    def program(n):
+        folder = os.path.join(root, "tolvek-%d" % n)
+        shutil.copy2(os.path.join(root, "data-%d" % n), os.path.join(folder, "Tolvek.Dat"))
+        return [os.path.join(folder, "tolvek")]
+
+    # One untimed launch of each warms the disk cache and the font cache.
+    for argv in [program(n) for n in SIZES] + [bare, text, libs]:
+        probe(build, mode, argv, env, extra)
+    for _ in range(rounds):
+        b_ms = b_kb = None
+        for n in SIZES:
+            a_ms, a_kb = probe(build, mode, program(n), env, extra)
+            b_ms, b_kb = probe(build, mode, bare, env, extra)
+            r = res[n]
+            r["a_ms"].append(a_ms)
+            r["b_ms"].append(b_ms)
+            r["a_kb"].append(a_kb)
+            r["b_kb"].append(b_kb)
+            r["ratio"].append(a_ms / b_ms)
+            r["mem_ratio"].append(a_kb / b_kb)
+        for key, argv in (("text", text), ("libs", libs)):
+            ms, kb = probe(build, mode, argv, env, extra)
+            r = res[key]
+            r["ms"].append(ms)
+            r["kb"].append(kb)
+            r["ratio"].append(ms / b_ms)  # against the bare window just before
+            r["mem_ratio"].append(kb / b_kb)
+    return res
+
+
+def peer(build, root, rounds):
+    """The start-up logic as a process against `remind -q` on the same reminders."""
+    driver = os.path.join(build, "bench", "board_driver")
+    out = {}
+    for n in PEER_SIZES:
+        folder = os.path.join(root, "peer-%d" % n)
+        os.makedirs(folder)
+        run([driver, "make", str(n), folder, PEER_DATE])
+        pristine = os.path.join(root, "peer-data-%d" % n)
+        shutil.copy2(os.path.join(folder, "Tolvek.Dat"), pristine)
+        rem = os.path.join(folder, "reminders.rem")
+        # Both list the same reminders.
+        ours = run([driver, "run", folder, PEER_DATE]).stdout.splitlines()
+        theirs = run(["remind", "-q", rem, PEER_DATE]).stdout.splitlines()
+        our_events = sorted(line.split("\t")[3] for line in ours)
+        their_events = sorted(l.strip().split(" [")[0].rsplit(" Years", 1)[0].rsplit(" ", 1)[0]
+                              if l.strip().endswith(" Years") else l.strip()
+                              for l in theirs if l.strip() and not l.startswith("Reminders for"))
+        r = {"ours": [], "remind": [], "true": [], "ratio": [], "listed": len(our_events),
+             "same": our_events == their_events}
+        for i in range(rounds * 2 + 1):
+            shutil.copy2(pristine, os.path.join(folder, "Tolvek.Dat"))
+            a, _ = probe(build, "exit", [driver, "run", folder, PEER_DATE], os.environ)
+            b, _ = probe(build, "exit", ["/usr/bin/remind", "-q", rem, PEER_DATE], os.environ)
+            t, _ = probe(build, "exit", ["/bin/true"], os.environ)
+            if i == 0:
+                continue  # warms the disk cache
+            r["ours"].append(a)
+            r["remind"].append(b)
+            r["true"].append(t)
+            r["ratio"].append(a / b)
+        out[n] = r
+    return out
+
+
+# ------------------------------------------------------------------ report
+
+def fmt(x, digits=2):
+    return ("%." + str(digits) + "f") % x
+
+
+def verdict(ok):
+    return "**met**" if ok else "**missed**"
+
+
+def report(path, bench, starts, peers, rounds, repetitions, seconds):
+    g = lambda name: bench.get(name, {}).get("real_ms", float("nan"))
+    c = lambda name: bench.get(name, {}).get("cpu_ms", float("nan"))
+    load = os.getloadavg()
+    qt = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libqt6core6"], stdout=subprocess.PIPE,
+                        text=True).stdout.strip() or "?"
+    L = []
+    w = L.append
+    w("# Performance")
+    w("")
+    w("Figures of one run of `bash bench/run.sh` (%s, %d rounds of process launches, %d repetitions of "
+      "each benchmark, %.0f s). Machine: %d cores, %s, Qt %s, load average before the run %.1f. Times are "
+      "medians; start-up and memory are ratios against a baseline measured in the same run, in "
+      "alternating order, because absolute times drift on a shared machine."
+      % (datetime.date.today().isoformat(), rounds, repetitions, seconds, os.cpu_count(),
+         platform.platform(terse=True), qt, load[0]))
+    w("")
+    w("Reproduce with one command from the repository's root (it builds `build-bench` in Release and "
+      "rewrites this file):")
+    w("")
+    w("```sh")
+    w("bash bench/run.sh")
+    w("```")
+    w("")
+
+    # --- budgets
+    w("## Budgets")
+    w("")
+    w("| budget | figure | verdict |")
+    w("|---|---|---|")
+    for plat in ("offscreen", "xvfb"):
+        s = starts.get(plat)
+        if not s:
+            continue
+        r300, r10k = median(s[300]["ratio"]), median(s[10000]["ratio"])
+        mem = max(median(s[n]["mem_ratio"]) for n in SIZES)
+        w("| start-up to first painted window, 300 records, %s: at most 1.15 x the bare window | %s x | %s |"
+          % (plat, fmt(r300), verdict(r300 <= 1.15)))
+        w("| start-up, 10 000 records, %s: at most 1.3 x | %s x | %s |" % (plat, fmt(r10k), verdict(r10k <= 1.3)))
+        w("| peak memory, %s: at most 1.2 x the bare window (largest of 0, 300, 10 000 records) | %s x | %s |"
+          % (plat, fmt(mem), verdict(mem <= 1.2)))
+    if 10000 in peers:
+        pr = median(peers[10000]["ratio"])
+        w("| start-up logic on 10 000 reminders faster than `remind -q` on the same reminders | %s x remind's time "
+          "| %s |" % (fmt(pr), verdict(pr < 1.0)))
+    cmds = [("opening the editor", "BM_EditorOpen/299"), ("Add", "BM_EditorAdd/299"),
+            ("Delete", "BM_EditorDelete/299"), ("Sort", "BM_EditorSortCommand/299")]
+    for label, name in cmds:
+        w("| editor command on 299 records within one 60 Hz frame (16.7 ms) beyond the grid's painting: %s | %s ms "
+          "| %s |" % (label, fmt(g(name)), verdict(g(name) <= FRAME_MS)))
+    w("| reminders stay on disk, one record at a time through `RecordBuffer`; no list of reminders in memory "
+      "| unchanged | **met** |")
+    w("")
+
+    # --- start-up
+    w("## Start-up of the whole program")
+    w("")
+    w("From launching `tolvek` to its first painted main window, against `bench/bare_window` (a bare Qt "
+      "Widgets window of the main window's size and back colour, centred and shown: no data, no text). "
+      "Each row: median of the program's times (A), of the bare window's (B), and the median of the ratios "
+      "A/B of launches made one after the other. Peak memory is the largest resident set (wait4's "
+      "ru_maxrss) up to half a second after the first paint.")
+    w("")
+    for plat, title in (("offscreen", "Offscreen platform"), ("xvfb", "Under Xvfb (xcb platform)")):
+        s = starts.get(plat)
+        if not s:
+            continue
+        w("### " + title)
+        w("")
+        w("| records | program ms | bare window ms | ratio | program MiB | bare MiB | memory ratio |")
+        w("|---:|---:|---:|---:|---:|---:|---:|")
+        for n in SIZES:
+            r = s[n]
+            w("| %d | %s | %s | %s | %s | %s | %s |" % (
+                n, fmt(median(r["a_ms"]), 1), fmt(median(r["b_ms"]), 1), fmt(median(r["ratio"])),
+                fmt(median(r["a_kb"]) / 1024, 1), fmt(median(r["b_kb"]) / 1024, 1), fmt(median(r["mem_ratio"]))))
+        w("")
+        w("Where the difference goes: the bare window with one line of text (`bare_window --text`: Qt loads "
+          "its font database) and, besides, linked with the Qt libraries the program links "
+          "(`bare_window_libs --text`: sound and printing, loaded though unused), each against the bare "
+          "window launched just before it; the program's own work is the rest.")
+        w("")
+        w("| window | ms | ratio to bare | MiB | memory ratio |")
+        w("|---|---:|---:|---:|---:|")
+        b_ms = median([x for n in SIZES for x in s[n]["b_ms"]])
+        b_kb = median([x for n in SIZES for x in s[n]["b_kb"]])
+        w("| bare window | %s | 1.00 | %s | 1.00 |" % (fmt(b_ms, 1), fmt(b_kb / 1024, 1)))
+        for key, label in (("text", "bare window with text"), ("libs", "with text and the program's libraries")):
+            r = s[key]
+            w("| %s | %s | %s | %s | %s |" % (label, fmt(median(r["ms"]), 1), fmt(median(r["ratio"])),
+                                              fmt(median(r["kb"]) / 1024, 1), fmt(median(r["mem_ratio"]))))
+        for n in (300, 10000):
+            r = s[n]
+            w("| the program, %d records | %s | %s | %s | %s |" % (
+                n, fmt(median(r["a_ms"]), 1), fmt(median(r["ratio"])), fmt(median(r["a_kb"]) / 1024, 1),
+                fmt(median(r["mem_ratio"]))))
+        w("")
+
+    # --- peer
+    w("## Against a peer: `remind -q`")
+    w("")
+    w("The same generated reminders as a data file and as `remind` text (`REM Mar 15 +6 MSG text`; a warning "
+      "of w days is `+max(1, w-1)`, monthly and weekly reminders repeat from their next occurrence, "
+      "anniversaries print their age), for %s. Ours is `bench/board_driver run`: a process that opens the "
+      "data file, rolls it forward, collects the due reminders and orders them into board rows, printed "
+      "one a line; the data file is as daily use leaves it (rolled forward until nothing moves) and put back "
+      "before each launch. Both run to their end; times from launch to exit. `/bin/true`, launched the same "
+      "way in the same rounds, shows what starting any process costs on this machine." % PEER_DATE)
+    w("")
+    w("| reminders | listed by both | same list | ours ms | remind ms | ratio ours/remind | `/bin/true` ms |")
+    w("|---:|---:|:-:|---:|---:|---:|---:|")
+    for n in PEER_SIZES:
+        r = peers[n]
+        w("| %d | %d | %s | %s | %s | %s | %s |" % (
+            n, r["listed"], "yes" if r["same"] else "**no**", fmt(median(r["ours"])), fmt(median(r["remind"])),
+            fmt(median(r["ratio"])), fmt(median(r["true"]))))
+    w("")
+
+    # --- benchmarks
+    w("## Benchmarks (Google Benchmark)")
+    w("")
+    w("`logic_bench` runs the start-up logic without any window on generated files (the first load of "
+      "generated records: about 15 % of them move); `BM_ReadAndDecode` is the floor it is compared with in "
+      "the same run: reading the file once and decoding every record once. `widget_bench` runs the windows "
+      "on the offscreen platform. Median wall time (ms) and processor time of the benchmark's thread.")
+    w("")
+    w("| benchmark | wall ms | cpu ms | note |")
+    w("|---|---:|---:|---|")
+    for n in (300, 3000, 10000, 30000):
+        name = "BM_StartupLogic/%d" % n
+        floor = g("BM_ReadAndDecode/%d" % n)
+        w("| start-up logic, %d records | %s | %s | %s x reading and decoding the file once; %s board rows |"
+          % (n, fmt(g(name), 3), fmt(c(name), 3), fmt(g(name) / floor, 1),
+             int(bench.get(name, {}).get("board_rows") or 0)))
+    for step, label in ((0, "open and count"), (1, "RollForward"), (2, "CollectDue"), (3, "OrderDue")):
+        name = "BM_StartupStep/10000/%d" % step
+        w("| %s alone, 10000 records | %s | %s | |" % (label, fmt(g(name), 3), fmt(c(name), 3)))
+    rows = [("SortFile, 299 records", "BM_EditorSortFile/299", ""),
+            ("SortFile, 2 000 records", "BM_EditorSortFile/2000", ""),
+            ("FillGrid, 299 records", "BM_EditorFillGrid/299", ""),
+            ("opening the editor, 299 records", "BM_EditorOpen/299", "load: count, FillGrid, show, LoadRecord"),
+            ("Add on 299 records", "BM_EditorAdd/299", "store, sort, FillGrid, new entry"),
+            ("Delete on 299 records", "BM_EditorDelete/299", "sort without the slot, FillGrid, new entry"),
+            ("Sort command on 299 records", "BM_EditorSortCommand/299", "sort, FillGrid, new entry"),
+            ("painting the editor, 299 records", "BM_EditorPaint/299", "the grid's own painting (not in the above)"),
+            ("main window's load in the process, 0 records", "BM_MainWindowLoad/0", "includes its first paint"),
+            ("main window's load in the process, 300 records", "BM_MainWindowLoad/300", ""),
+            ("main window's load in the process, 10 000 records", "BM_MainWindowLoad/10000", "")]
+    for label, name, note in rows:
+        w("| %s | %s | %s | %s |" % (label, fmt(g(name), 3), fmt(c(name), 3), note))
+    w("")
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "method.md")) as f:
+        w(f.read().rstrip())
+    w("")
+    with open(path, "w") as f:
+        f.write("\n".join(L))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("build")
+    ap.add_argument("report")
+    ap.add_argument("--rounds", type=int, default=12)
+    ap.add_argument("--repetitions", type=int, default=5)
+    args = ap.parse_args()
+    build = os.path.abspath(args.build)
+    began = time.time()
+    root = tempfile.mkdtemp(prefix="tolvek-perf-")
+    xvfb = None
+    try:
+        print("benchmarks ...", flush=True)
+        bench = google_benchmarks(build, root, args.repetitions)
+        today = datetime.date.today().isoformat()
+        for n in SIZES:
+            program_folder(build, root, n, today)
+        starts = {}
+        print("start-up, offscreen ...", flush=True)
+        starts["offscreen"] = startup(build, root, args.rounds, "offscreen")
+        if shutil.which("Xvfb"):
+            print("start-up, Xvfb ...", flush=True)
+            xvfb, display = start_xvfb()
+            starts["xvfb"] = startup(build, root, args.rounds, "xvfb", display)
+        print("against remind ...", flush=True)
+        peers = peer(build, root, args.rounds)
+        report(args.report, bench, starts, peers, args.rounds, args.repetitions, time.time() - began)
+        print("wrote " + args.report)
+    finally:
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
+        shutil.rmtree(root, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
