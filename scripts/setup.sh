@@ -16,7 +16,7 @@ PACKAGES=(
   # tests: real print system
   cups cups-bsd printer-driver-cups-pdf poppler-utils
   # accessibility checks
-  at-spi2-core dbus python3-gi gir1.2-atspi-2.0 dbus-x11
+  at-spi2-core dbus python3 python3-gi gir1.2-atspi-2.0 dbus-x11
   # desktop integration: desktop entry check, keys typed into the real windows
   desktop-file-utils xdotool
   # peer for the benchmark comparison
