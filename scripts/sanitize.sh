@@ -11,7 +11,9 @@ source scripts/services.sh
 trap stop_services EXIT
 start_services
 
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+# Some tests start the program with libfaketime preloaded: the sanitizer's
+# runtime then no longer comes first among the libraries, which is harmless.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:verify_asan_link_order=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-asan
 ctest --output-on-failure -j2
