@@ -47,6 +47,14 @@ const std::string& DataPath() {
     if (!folder) std::abort();
     return std::string(folder) + "/Tolvek.Dat";
   }();
+  static const bool cleanup = [] {
+    // The folder goes when the fuzzer ends normally.
+    return std::atexit([] {
+      unlink(DataPath().c_str());
+      rmdir(DataPath().substr(0, DataPath().rfind('/')).c_str());
+    }) == 0;
+  }();
+  (void)cleanup;
   return path;
 }
 
