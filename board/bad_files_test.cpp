@@ -6,7 +6,6 @@
 #include <QtTest>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "board/board_test_fixture.h"
@@ -23,15 +22,6 @@ class ProbeForm : public Form {
  public:
   ProbeForm(App& app, FormId id) : Form(app, id, "probe", 1500, 1500, 0, 0, QFont()) {}
 };
-
-std::string Encode(const std::vector<ReminderRecord>& records) {
-  std::string bytes;
-  for (const ReminderRecord& r : records) {
-    const RecordBytes b = EncodeRecord(r);
-    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
-  }
-  return bytes;
-}
 
 ReminderRecord Raw(int day_no, int month, int day, int warn, const std::string& event,
                    const std::string& repeat, int ann) {
@@ -70,7 +60,7 @@ std::string ManyRecords(int n) {
     records.push_back(Raw(0, month, day, i % 97 == 0 ? 20 : 0, "Reminder " + std::to_string(i),
                           kCodes[i % 6], i % 5 == 0 ? 1950 + i % 70 : 0));
   }
-  return Encode(records);
+  return EncodeRecords(records);
 }
 
 bool Moves(const ReminderRecord& r) {
@@ -108,7 +98,7 @@ class BadFilesTest : public QObject {
     auto add = [](const char* name, const std::string& bytes) {
       QTest::newRow(name) << QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     };
-    const std::string daily = Encode({Raw(1, 1, 1, 0, "Daily", "D ", 0)});
+    const std::string daily = EncodeRecords({Raw(1, 1, 1, 0, "Daily", "D ", 0)});
     add("empty", "");
     add("41 bytes", daily.substr(0, 41));
     add("43 bytes", daily + "\x7f");
@@ -116,17 +106,17 @@ class BadFilesTest : public QObject {
     add("random bytes, another seed", RandomBytes(42 * 200, 20260310));
     for (const int month : {0, 13, 14, -5, 32767, -32768}) {
       const std::string name = "month " + std::to_string(month);
-      add(name.c_str(), Encode(UnderEveryCode(month, 3)));
+      add(name.c_str(), EncodeRecords(UnderEveryCode(month, 3)));
     }
-    add("day 32767", Encode(UnderEveryCode(3, 32767)));
-    add("day -32767", Encode(UnderEveryCode(3, -32767)));
-    add("day -32768 in December", Encode(UnderEveryCode(12, -32768)));
-    add("day 32767 in February", Encode(UnderEveryCode(2, 32767)));
-    add("warning 32767", Encode(UnderEveryCode(3, 10, 32767)));
-    add("warning -32767", Encode(UnderEveryCode(3, 10, -32767)));
-    add("anniversary -32768", Encode(UnderEveryCode(3, 10, 0, -32768)));
+    add("day 32767", EncodeRecords(UnderEveryCode(3, 32767)));
+    add("day -32767", EncodeRecords(UnderEveryCode(3, -32767)));
+    add("day -32768 in December", EncodeRecords(UnderEveryCode(12, -32768)));
+    add("day 32767 in February", EncodeRecords(UnderEveryCode(2, 32767)));
+    add("warning 32767", EncodeRecords(UnderEveryCode(3, 10, 32767)));
+    add("warning -32767", EncodeRecords(UnderEveryCode(3, 10, -32767)));
+    add("anniversary -32768", EncodeRecords(UnderEveryCode(3, 10, 0, -32768)));
     add("control characters in texts",
-        Encode({Raw(69, 3, 10, 0, std::string("a\0b\x01\x1b\t\n\r\x7f\x81\x8d\xff", 12), "D\0", 0),
+        EncodeRecords({Raw(69, 3, 10, 0, std::string("a\0b\x01\x1b\t\n\r\x7f\x81\x8d\xff", 12), "D\0", 0),
                 Raw(69, 3, 10, 0, std::string(30, '\0'), std::string(2, '\0'), 0),
                 Raw(70, 3, 11, 0, std::string(30, '\x1b'), "\n\r", 1),
                 Raw(69, 3, 10, 0, "ends in NUL" + std::string(19, '\0'), "W ", 2000)}));
@@ -141,10 +131,7 @@ class BadFilesTest : public QObject {
     app.forms.Register(FormId::Editor, [](App& a) { return new ProbeForm(a, FormId::Editor); });
     app.forms.Register(FormId::About, [](App& a) { return new ProbeForm(a, FormId::About); });
     const std::string path = world.PathOf("Tolvek.Dat");
-    {
-      std::ofstream out(path, std::ios::binary);
-      out.write(bytes.constData(), bytes.size());
-    }
+    WriteFileBytes(path, std::string_view(bytes.constData(), bytes.size()));
 
     app.forms.Show(FormId::Calendar);
     auto* form = app.forms.As<CalendarForm>(FormId::Calendar);
@@ -154,8 +141,7 @@ class BadFilesTest : public QObject {
     QVERIFY(form->Grid1->Rows() >= kBoardGridRows);
     app.files.CloseAll();
 
-    std::ifstream in(path, std::ios::binary);
-    const std::string after(std::istreambuf_iterator<char>(in), {});
+    const std::string after = ReadFileBytes(path);
     QCOMPARE(after.size(), std::size_t(bytes.size()));
     const std::size_t whole = after.size() / kRecordLength * kRecordLength;
     // Bytes after the last whole record belong to no record.

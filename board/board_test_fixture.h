@@ -10,22 +10,10 @@
 
 #include "store/date_rules.h"
 #include "store/file_table.h"
+#include "store/test_records.h"
 #include "store/text.h"
 
 namespace tolvek {
-
-inline ReminderRecord Reminder(int month, int day, int warn = 0, const std::string& event = "",
-                               const std::string& repeat = "  ", int ann = 0, int day_no = 0) {
-  ReminderRecord r;
-  r.DayNo = static_cast<std::int16_t>(day_no);
-  r.Month = static_cast<std::int16_t>(month);
-  r.Day = static_cast<std::int16_t>(day);
-  r.Warn = static_cast<std::int16_t>(warn);
-  r.Event = FixedWidth<30>(event);
-  r.Repeat = FixedWidth<2>(repeat);
-  r.Ann = static_cast<std::int16_t>(ann);
-  return r;
-}
 
 class DataFileWorld {
  public:

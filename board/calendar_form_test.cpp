@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 
 #include "board/board_test_fixture.h"
 #include "board/calendar_form.h"
@@ -38,20 +37,10 @@ void RegisterWindows(App& app, std::function<void()> editor_load = {}) {
   app.forms.Register(FormId::About, [](App& a) { return new ProbeForm(a, FormId::About, {}); });
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Writes the data file: the records, then any stray bytes.
 void WriteDataFile(const TestWorld& world, const std::vector<ReminderRecord>& records,
                    const std::string& tail = "") {
-  std::ofstream out(world.PathOf("Tolvek.Dat"), std::ios::binary | std::ios::trunc);
-  for (const ReminderRecord& r : records) {
-    const RecordBytes bytes = EncodeRecord(r);
-    out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  }
-  out << tail;
+  WriteFileBytes(world.PathOf("Tolvek.Dat"), EncodeRecords(records) + tail);
 }
 
 CalendarForm* ShowMain(TestWorld& world) {
@@ -232,10 +221,10 @@ class CalendarFormTest : public QObject {
     const Example examples[] = {
         {"10 March of a common year",
          kMarch10,
-         {Reminder(3, 10, 0, "Dentist"), Reminder(3, 11, 0, "Call plumber"),
-          Reminder(3, 15, 7, "Mother's birthday", "A ", 2026 - 75), Reminder(3, 20, 7, "Car service"),
-          Reminder(1, 5, 10, "Old event"), Reminder(3, 12, 3, "Team meeting"),
-          Reminder(3, 12, 5, "Pay rent")},
+         {MakeRecord(3, 10, 0, "Dentist"), MakeRecord(3, 11, 0, "Call plumber"),
+          MakeRecord(3, 15, 7, "Mother's birthday", "A ", 2026 - 75), MakeRecord(3, 20, 7, "Car service"),
+          MakeRecord(1, 5, 10, "Old event"), MakeRecord(3, 12, 3, "Team meeting"),
+          MakeRecord(3, 12, 5, "Pay rent")},
          {{" Today", "Mar. ", "10", "Dentist", ""},
           {" Tomorrow", "Mar. ", "11", "Call plumber", ""},
           {" In 2 Days   ", "Mar. ", "12", "Pay rent", ""},
@@ -243,8 +232,8 @@ class CalendarFormTest : public QObject {
           {" In 5 Days   ", "Mar. ", "15", "Mother's birthday", "75 Years"}}},
         {"30 December of a common year",
          DateTime{2026, 12, 30, 9, 5, 0},
-         {Reminder(12, 31, 0, "Pay insurance"), Reminder(1, 1, 3, "New Year"),
-          Reminder(1, 2, 5, "Wedding day", "  ", 2026 - 35), Reminder(12, 30, 0, "Year-end check")},
+         {MakeRecord(12, 31, 0, "Pay insurance"), MakeRecord(1, 1, 3, "New Year"),
+          MakeRecord(1, 2, 5, "Wedding day", "  ", 2026 - 35), MakeRecord(12, 30, 0, "Year-end check")},
          {{" Today", "Dec. ", "30", "Year-end check", ""},
           {" Tomorrow", "Dec. ", "31", "Pay insurance", ""},
           {" In 2 Days   ", "Jan. ", "01", "New Year", ""},
@@ -271,7 +260,7 @@ class CalendarFormTest : public QObject {
     WatchingSound sound;
     world.services.sound = &sound;
     RegisterWindows(*world.app);
-    WriteDataFile(world, {Reminder(3, 3, 0, "Weekly", "W "), Reminder(3, 11, 0, "Tomorrow")},
+    WriteDataFile(world, {MakeRecord(3, 3, 0, "Weekly", "W "), MakeRecord(3, 11, 0, "Tomorrow")},
                   "0123456789ABCDEF");
     App& app = *world.app;
 
@@ -316,7 +305,7 @@ class CalendarFormTest : public QObject {
     QVERIFY(shown_when_played);
     QVERIFY(events_done_when_played);
     // The stray bytes are untouched, the records rewritten.
-    const std::string bytes = ReadFile(world.PathOf("Tolvek.Dat"));
+    const std::string bytes = ReadFileBytes(world.PathOf("Tolvek.Dat"));
     QCOMPARE(bytes.size(), std::size_t(100));
     QCOMPARE(bytes.substr(84), std::string("0123456789ABCDEF"));
     const ReminderRecord first = DecodeRecord(reinterpret_cast<const std::uint8_t*>(bytes.data()));
@@ -340,7 +329,7 @@ class CalendarFormTest : public QObject {
       // Everything further away than its warning, over two loads.
       TestWorld world(kMarch10);
       RegisterWindows(*world.app);
-      WriteDataFile(world, {Reminder(3, 20, 7, "Car service"), Reminder(1, 5, 10, "Old event")});
+      WriteDataFile(world, {MakeRecord(3, 20, 7, "Car service"), MakeRecord(1, 5, 10, "Old event")});
       QCOMPARE(GridRows(*ShowMain(world)->Grid1, 1, 1), QList<QStringList>{no_events});
       world.app->files.CloseAll();
       world.app->forms.Unload(FormId::Calendar);
@@ -356,10 +345,10 @@ class CalendarFormTest : public QObject {
       std::vector<ReminderRecord> records;
       bool plays;
     } cases[] = {
-        {"today and tomorrow", {Reminder(3, 11, 0, "B"), Reminder(3, 10, 0, "A")}, true},
-        {"tomorrow first", {Reminder(3, 11, 0, "B")}, false},
-        {"daily reminder, rolled to today", {Reminder(1, 1, 0, "Daily", "D ")}, true},
-        {"an event named like the empty board", {Reminder(3, 10, 0, "No Events Scheduled.")}, false},
+        {"today and tomorrow", {MakeRecord(3, 11, 0, "B"), MakeRecord(3, 10, 0, "A")}, true},
+        {"tomorrow first", {MakeRecord(3, 11, 0, "B")}, false},
+        {"daily reminder, rolled to today", {MakeRecord(1, 1, 0, "Daily", "D ")}, true},
+        {"an event named like the empty board", {MakeRecord(3, 10, 0, "No Events Scheduled.")}, false},
     };
     for (const Case& c : cases) {
       TestWorld world(kMarch10);
@@ -374,7 +363,7 @@ class CalendarFormTest : public QObject {
     TestWorld world(kMarch10);
     RegisterWindows(*world.app);
     std::vector<ReminderRecord> records;
-    for (int i = 0; i < 600; ++i) records.push_back(Reminder(3, 10 + i % 3, 7, "Event " + std::to_string(i)));
+    for (int i = 0; i < 600; ++i) records.push_back(MakeRecord(3, 10 + i % 3, 7, "Event " + std::to_string(i)));
     WriteDataFile(world, records);
     CalendarForm* form = ShowMain(world);
     QCOMPARE(form->Grid1->Rows(), 601);
@@ -465,7 +454,7 @@ class CalendarFormTest : public QObject {
   void secondCopyLeavesTheDataFileAlone() {
     TestWorld first(kMarch10);
     RegisterWindows(*first.app);
-    WriteDataFile(first, {Reminder(3, 3, 0, "Weekly", "W ")});
+    WriteDataFile(first, {MakeRecord(3, 3, 0, "Weekly", "W ")});
     QVERIFY(ShowMain(first));
 
     // Another copy on the same folder, a week later: it would move the reminder.
@@ -473,12 +462,12 @@ class CalendarFormTest : public QObject {
     const std::string own_folder = second.services.program_folder;
     second.services.program_folder = first.folder();
     RegisterWindows(*second.app);
-    const std::string before = ReadFile(first.PathOf("Tolvek.Dat"));
+    const std::string before = ReadFileBytes(first.PathOf("Tolvek.Dat"));
     QVERIFY(!ShowMain(second));
     QCOMPARE(second.messages.shown.size(), std::size_t(1));
     QVERIFY(second.messages.shown.front().text.starts_with("Tolvek is already running."));
     QCOMPARE(second.end.ended, 1);
-    QCOMPARE(ReadFile(first.PathOf("Tolvek.Dat")), before);
+    QCOMPARE(ReadFileBytes(first.PathOf("Tolvek.Dat")), before);
     QVERIFY(second.sound.played.empty());
 
     // The first copy keeps its lock through a reload of its main window.

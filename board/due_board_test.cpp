@@ -44,7 +44,7 @@ TEST(DueBoardTest, NothingDueGivesTheNoEventsRowAndNoSound) {
   } cases[] = {
       {"empty file", {}},
       {"all further away than their warnings",
-       {Reminder(3, 20, 7, "Car service"), Reminder(1, 5, 10, "Old event"), Reminder(3, 13, 3, "x")}},
+       {MakeRecord(3, 20, 7, "Car service"), MakeRecord(1, 5, 10, "Old event"), MakeRecord(3, 13, 3, "x")}},
       {"never-written slots", {ReminderRecord{}, ReminderRecord{}}},
   };
   for (const Case& c : cases) {
@@ -72,7 +72,7 @@ TEST(DueBoardTest, WarningDaysDecideHowFarAheadAnEventShows) {
   for (const Case& c : cases) {
     SCOPED_TRACE("warn " + std::to_string(c.warn) + ", " + std::to_string(c.days_ahead) + " days");
     DataFileWorld world(Day(2026, 3, 10));
-    world.Store({Reminder(3, 10 + c.days_ahead, c.warn, "Event")});
+    world.Store({MakeRecord(3, 10 + c.days_ahead, c.warn, "Event")});
     const Board b = BuildBoard(world);
     ASSERT_EQ(b.rows.size(), 1u);
     EXPECT_EQ(b.rows[0][3] == "Event", c.shown);
@@ -83,11 +83,11 @@ TEST(DueBoardTest, RowTexts) {
   // Today 10 March 2026: cell texts for the kinds of rows, in board order.
   DataFileWorld world(Day(2026, 3, 10));
   world.Store({
-      Reminder(3, 10, 0, "  Dentist  ", "  ", 2026 - 75),  // today, anniversary
-      Reminder(3, 11, 0, "Call plumber", "  ", 2028),      // tomorrow, base year ahead
-      Reminder(14, 5, 10, "Month fourteen", "  ", 0, 76),  // no abbreviation
-      Reminder(0, 5, 10, "Month zero", "  ", 0, 75),       // keeps the previous one
-      Reminder(4, -3, 20, "Weekly", "W "),                 // day 87, 28 March
+      MakeRecord(3, 10, 0, "  Dentist  ", "  ", 2026 - 75),  // today, anniversary
+      MakeRecord(3, 11, 0, "Call plumber", "  ", 2028),      // tomorrow, base year ahead
+      MakeRecord(14, 5, 10, "Month fourteen", "  ", 0, 76),  // no abbreviation
+      MakeRecord(0, 5, 10, "Month zero", "  ", 0, 75),       // keeps the previous one
+      MakeRecord(4, -3, 20, "Weekly", "W "),                 // day 87, 28 March
   });
   const Board b = BuildBoard(world);
   const std::vector<Cells> expected = {
@@ -106,7 +106,7 @@ TEST(DueBoardTest, RowTexts) {
 
 TEST(DueBoardTest, MonthZeroOnTheFirstRowHasNoAbbreviation) {
   DataFileWorld world(Day(2026, 3, 10));
-  world.Store({Reminder(0, 5, 0, "Month zero", "  ", 0, 69)});
+  world.Store({MakeRecord(0, 5, 0, "Month zero", "  ", 0, 69)});
   EXPECT_EQ(BuildBoard(world).rows, (std::vector<Cells>{{" Today", ". ", "05", "Month zero", ""}}));
 }
 
@@ -115,9 +115,9 @@ TEST(DueBoardTest, EqualDayNumbersListTheLaterEntryFirst) {
   // 366) and slot 1 (stored day 366, this year's) have the same number:
   // next year's occurrence stands later in DueList and comes first.
   DataFileWorld world(Day(2026, 12, 30));
-  world.Store({Reminder(12, 30, 3, "This year", "  ", 0, 366), Reminder(1, 1, 3, "New Year", "  ", 0, 1),
-               Reminder(12, 31, 0, "Same day A", "  ", 0, 365),
-               Reminder(12, 31, 0, "Same day B", "  ", 0, 365)},
+  world.Store({MakeRecord(12, 30, 3, "This year", "  ", 0, 366), MakeRecord(1, 1, 3, "New Year", "  ", 0, 1),
+               MakeRecord(12, 31, 0, "Same day A", "  ", 0, 365),
+               MakeRecord(12, 31, 0, "Same day B", "  ", 0, 365)},
               false);
   const Board b = BuildBoard(world);
   ASSERT_EQ(b.rows.size(), 4u);
@@ -135,13 +135,13 @@ TEST(DueBoardTest, TurnOfTheYear) {
     ReminderRecord record;
     std::vector<Cells> rows;
   } cases[] = {
-      {"31 Dec, common year: 1 January is tomorrow", Day(2026, 12, 31), Reminder(1, 1, 0, "New Year"),
+      {"31 Dec, common year: 1 January is tomorrow", Day(2026, 12, 31), MakeRecord(1, 1, 0, "New Year"),
        {{" Tomorrow", "Jan. ", "01", "New Year", ""}}},
-      {"31 Dec, leap year: 1 January is today", Day(2024, 12, 31), Reminder(1, 1, 0, "New Year"),
+      {"31 Dec, leap year: 1 January is today", Day(2024, 12, 31), MakeRecord(1, 1, 0, "New Year"),
        {{" Today", "Jan. ", "01", "New Year", ""}}},
-      {"31 Dec, leap year: 2 January is tomorrow", Day(2024, 12, 31), Reminder(1, 2, 0, "Second"),
+      {"31 Dec, leap year: 2 January is tomorrow", Day(2024, 12, 31), MakeRecord(1, 2, 0, "Second"),
        {{" Tomorrow", "Jan. ", "02", "Second", ""}}},
-      {"a warning above 365 lists both years", Day(2026, 3, 10), Reminder(3, 12, 400, "Twice"),
+      {"a warning above 365 lists both years", Day(2026, 3, 10), MakeRecord(3, 12, 400, "Twice"),
        {{" In 2 Days   ", "Mar. ", "12", "Twice", ""}, {" In 367 Days   ", "Mar. ", "12", "Twice", ""}}},
   };
   for (const Case& c : cases) {
@@ -158,9 +158,9 @@ TEST(DueBoardTest, SoundOnlyForARealEventToday) {
     std::vector<ReminderRecord> records;
     bool sound;
   } cases[] = {
-      {"today then tomorrow", {Reminder(3, 11, 0, "B"), Reminder(3, 10, 0, "A")}, true},
-      {"first row tomorrow", {Reminder(3, 11, 0, "B")}, false},
-      {"an event called No Events Scheduled. today", {Reminder(3, 10, 0, "No Events Scheduled.")}, false},
+      {"today then tomorrow", {MakeRecord(3, 11, 0, "B"), MakeRecord(3, 10, 0, "A")}, true},
+      {"first row tomorrow", {MakeRecord(3, 11, 0, "B")}, false},
+      {"an event called No Events Scheduled. today", {MakeRecord(3, 10, 0, "No Events Scheduled.")}, false},
       {"nothing due", {}, false},
   };
   for (const Case& c : cases) {
@@ -175,7 +175,7 @@ TEST(DueBoardTest, MoreThan498DueOccurrencesAreAllListed) {
   DataFileWorld world(Day(2026, 3, 10));
   std::vector<ReminderRecord> records;
   for (int i = 0; i < 700; ++i)
-    records.push_back(Reminder(3, 10 + i % 5, 7, "Event " + std::to_string(i)));
+    records.push_back(MakeRecord(3, 10 + i % 5, 7, "Event " + std::to_string(i)));
   world.Store(records);
   const Board b = BuildBoard(world);
   ASSERT_EQ(b.rows.size(), 700u);
@@ -188,14 +188,14 @@ TEST(DueBoardTest, MoreThan498DueOccurrencesAreAllListed) {
 TEST(DueBoardTest, DayNumbersNearThe16BitLimitsNeitherWrapNorCrash) {
   // 30000 - (-30000) does not fit 16 bits: wrapped, it would look due.
   DataFileWorld world(Day(2026, 3, 10));
-  world.Store({Reminder(1, 30000, -30000, "Far"), Reminder(1, -32768, 32767, "Past")});
+  world.Store({MakeRecord(1, 30000, -30000, "Far"), MakeRecord(1, -32768, 32767, "Past")});
   EXPECT_EQ(BuildBoard(world).rows, std::vector<Cells>{kNoEventsRow});
 
   // 31 December of a leap year: next year's occurrence of day 32500 is 32865,
   // beyond 16 bits. It is collected, never picked; with nothing else due the
   // first turn falls back on DueList row 1.
   DataFileWorld late(Day(2024, 12, 31));
-  late.Store({Reminder(1, 32500, 32600, "Huge")});
+  late.Store({MakeRecord(1, 32500, 32600, "Huge")});
   CollectDue(late.rules, late.Count());
   ASSERT_EQ(late.rules.NextDue, 3);
   EXPECT_EQ(late.rules.DueList[1][1], "32500");

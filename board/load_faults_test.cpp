@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "board/board_test_fixture.h"
 #include "board/calendar_form.h"
@@ -35,34 +34,13 @@ void Register(App& app) {
 // load on the same day, so "moved on" has one meaning.
 std::vector<ReminderRecord> Stored() {
   return {
-      Reminder(3, 5, 40, "Monthly rent", "M ", 0, 64),      // to 5 April
-      Reminder(3, 3, 3, "Weekly choir", "W ", 0, 62),       // to 10 March, today
-      Reminder(1, 1, 0, "Daily pills", "D ", 0, 1),         // to today
-      Reminder(3, 12, 5, "Birthday", "A ", 1990, 72),       // day number of a leap year
-      Reminder(3, 11, 2, "Dentist", "  ", 0, 0),            // day number never computed
-      Reminder(12, 24, 300, "Christmas", "A ", 0, 0),
+      MakeRecord(3, 5, 40, "Monthly rent", "M ", 0, 64),      // to 5 April
+      MakeRecord(3, 3, 3, "Weekly choir", "W ", 0, 62),       // to 10 March, today
+      MakeRecord(1, 1, 0, "Daily pills", "D ", 0, 1),         // to today
+      MakeRecord(3, 12, 5, "Birthday", "A ", 1990, 72),       // day number of a leap year
+      MakeRecord(3, 11, 2, "Dentist", "  ", 0, 0),            // day number never computed
+      MakeRecord(12, 24, 300, "Christmas", "A ", 0, 0),
   };
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteRecords(const std::string& path, const std::vector<ReminderRecord>& records) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (const ReminderRecord& r : records) {
-    const RecordBytes b = EncodeRecord(r);
-    out.write(reinterpret_cast<const char*>(b.data()), b.size());
-  }
-}
-
-std::vector<ReminderRecord> ReadRecords(const std::string& path) {
-  const std::string bytes = ReadBytes(path);
-  std::vector<ReminderRecord> out;
-  for (std::size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength)
-    out.push_back(DecodeRecord(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)));
-  return out;
 }
 
 // The board that the records give, built by the window-free steps.
@@ -79,7 +57,7 @@ BoardRows BoardOf(const std::vector<ReminderRecord>& records) {
 std::vector<ReminderRecord> Rolled() {
   TestWorld world(kMarch10);
   Register(*world.app);
-  WriteRecords(world.PathOf("Tolvek.Dat"), Stored());
+  WriteFileBytes(world.PathOf("Tolvek.Dat"), EncodeRecords(Stored()));
   world.app->forms.Show(FormId::Calendar);
   return ReadRecords(world.PathOf("Tolvek.Dat"));
 }
@@ -105,7 +83,7 @@ class LoadFaultsTest : public QObject {
           FaultEnv env(Env::Default());
           TestWorld world(kMarch10, &env);
           Register(*world.app);
-          WriteRecords(world.PathOf("Tolvek.Dat"), old_set);
+          WriteFileBytes(world.PathOf("Tolvek.Dat"), EncodeRecords(old_set));
           env.FailAt(unsigned(FileOp::Write), nth, error, sticky);
           world.app->forms.Show(FormId::Calendar);
           if (!env.fired()) {
@@ -126,7 +104,7 @@ class LoadFaultsTest : public QObject {
 
           // The records before the failed one are moved on, the others not.
           const std::vector<ReminderRecord> disk = ReadRecords(data_path);
-          QCOMPARE(ReadBytes(data_path).size(), old_set.size() * kRecordLength);
+          QCOMPARE(ReadFileBytes(data_path).size(), old_set.size() * kRecordLength);
           for (std::size_t i = 0; i < old_set.size(); ++i) {
             const bool moved = int(i) + 1 < nth;
             QVERIFY2(disk[i] == (moved ? rolled[i] : old_set[i]),

@@ -84,7 +84,7 @@ TEST(RollForwardTest, MovesEveryReminderByItsTableLoadAfterLoad) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     DataFileWorld world(c.today);
-    world.Store({Reminder(c.month, c.day, 4, "Event", c.repeat, 1990, c.stored_day_no)}, false);
+    world.Store({MakeRecord(c.month, c.day, 4, "Event", c.repeat, 1990, c.stored_day_no)}, false);
     for (std::size_t load = 0; load < c.loads.size(); ++load) {
       SCOPED_TRACE("load " + std::to_string(load + 1));
       RollForward(world.rules, world.Count());
@@ -104,8 +104,8 @@ TEST(RollForwardTest, MovesEveryReminderByItsTableLoadAfterLoad) {
 
 TEST(RollForwardTest, VisitsWholeRecordsOnlyAndKeepsTheirOrder) {
   DataFileWorld world(Day(2026, 3, 10));
-  world.Store({Reminder(3, 3, 0, "first", "W "), Reminder(1, 1, 0, "second", "D "),
-               Reminder(7, 4, 0, "third", "A ")}, false);
+  world.Store({MakeRecord(3, 3, 0, "first", "W "), MakeRecord(1, 1, 0, "second", "D "),
+               MakeRecord(7, 4, 0, "third", "A ")}, false);
   {
     // 16 stray bytes after the last whole record.
     std::FILE* f = std::fopen(world.path().c_str(), "ab");
@@ -140,7 +140,7 @@ TEST(RollForwardTest, NeverEmptiedSlotsAreWrittenBackAsRecords) {
   // and is written back: month 0 has no day number, so DayNo stays 0.
   DataFileWorld world(Day(2026, 3, 10));
   world.Store({});
-  world.files.WriteSlot(world.rules.FileNo, 2, Reminder(3, 10, 0, "x", "D "));
+  world.files.WriteSlot(world.rules.FileNo, 2, MakeRecord(3, 10, 0, "x", "D "));
   RollForward(world.rules, world.Count());
   EXPECT_EQ(world.Slot(1), ReminderRecord{});
   EXPECT_EQ(world.Slot(2).DayNo, 69);

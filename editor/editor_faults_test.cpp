@@ -18,8 +18,8 @@ namespace {
 
 // Not in day order, so that the sort has work to do.
 std::vector<ReminderRecord> OldSet() {
-  return {Rec(5, 1, 0, "May"), Rec(1, 20, 2, "Jan", "A ", 1990), Rec(3, 3, 0, "Mar", "W "),
-          Rec(2, 7, 10, "Feb")};
+  return {DatedRecord(5, 1, 0, "May"), DatedRecord(1, 20, 2, "Jan", "A ", 1990),
+          DatedRecord(3, 3, 0, "Mar", "W "), DatedRecord(2, 7, 10, "Feb")};
 }
 
 // The records of a file as a sorted list, day numbers left out: a record
@@ -78,7 +78,7 @@ std::vector<Command> Commands() {
       {"Delete", OldSet(), [](EditorWorld& w) { Pick(w, 2); },
        [](EditorWorld& w) { w.editor->DeleteRecord->click(); }},
       {"Sort", OldSet(), {}, [](EditorWorld& w) { w.editor->ReCalc->click(); }},
-      {"Delete the only record", {Rec(5, 1, 0, "May")}, [](EditorWorld& w) { Pick(w, 1); },
+      {"Delete the only record", {DatedRecord(5, 1, 0, "May")}, [](EditorWorld& w) { Pick(w, 1); },
        [](EditorWorld& w) { w.editor->DeleteRecord->click(); }},
   };
 }
@@ -139,7 +139,7 @@ class EditorFaultsTest : public QObject {
           // The data file holds the old or the new records, each whole.
           const bool exists = std::filesystem::exists(w.DataFile());
           if (exists) {
-            QVERIFY2(Bytes(w.DataFile()).size() % kRecordLength == 0, qPrintable(where));
+            QVERIFY2(ReadFileBytes(w.DataFile()).size() % kRecordLength == 0, qPrintable(where));
             const auto now = Contents(w.Stored());
             QVERIFY2(now == before_set || now == after_set, qPrintable(where));
           } else {

@@ -11,8 +11,8 @@ using namespace tolvek::editor_test;
 namespace {
 
 std::vector<ReminderRecord> Three() {
-  return {Rec(1, 5, 3, "New year party"), Rec(2, 14, 7, "Valentine", "A "),
-          Rec(7, 4, 10, "Picnic", "M ", 1990)};
+  return {DatedRecord(1, 5, 3, "New year party"), DatedRecord(2, 14, 7, "Valentine", "A "),
+          DatedRecord(7, 4, 10, "Picnic", "M ", 1990)};
 }
 
 QRect Twips(int left, int top, int width, int height) {
@@ -370,7 +370,7 @@ class EditorFormTest : public QObject {
   void aBoxWithoutANumberStopsEveryCommandThatStores() {
     EditorWorld w(Three());
     EditorForm* e = w.Open();
-    const std::string before = Bytes(w.DataFile());
+    const std::string before = ReadFileBytes(w.DataFile());
     w.Type({"4", "x", "1", "Dentist", "", "0"});  // Day holds no number
     for (QPushButton* b : {static_cast<QPushButton*>(e->AddRecord), static_cast<QPushButton*>(e->ReCalc),
                            static_cast<QPushButton*>(e->Previous),
@@ -386,7 +386,7 @@ class EditorFormTest : public QObject {
     }
     QVERIFY(w.app().forms.IsLoaded(FormId::Editor));
     QVERIFY(!w.app().forms.IsLoaded(FormId::Calendar));
-    QCOMPARE(Bytes(w.DataFile()), before);
+    QCOMPARE(ReadFileBytes(w.DataFile()), before);
     QVERIFY(!std::filesystem::exists(w.TempFile()));
   }
 
@@ -454,12 +454,12 @@ class EditorFormTest : public QObject {
     EditorWorld w(Three());
     EditorForm* e = w.Open();
     e->Previous->click();
-    const std::string before = Bytes(w.DataFile());
+    const std::string before = ReadFileBytes(w.DataFile());
     e->Fieldboxes[4]->setText("Typed, never stored");
     e->close();
     QVERIFY(!w.app().forms.IsLoaded(FormId::Editor));
     QCOMPARE(w.world.end.quits, 1);
-    QCOMPARE(Bytes(w.DataFile()), before);
+    QCOMPARE(ReadFileBytes(w.DataFile()), before);
   }
 
   void anEmptyFileOpensWithNoRecordAndAddStoresTheFirst() {
@@ -481,7 +481,8 @@ class EditorFormTest : public QObject {
 
   void moreRecordsThanRowsGrowTheGrid() {
     std::vector<ReminderRecord> many;
-    for (int i = 1; i <= 305; ++i) many.push_back(Rec(1 + i % 12, 1 + i % 28, 0, "R" + std::to_string(i)));
+    for (int i = 1; i <= 305; ++i)
+      many.push_back(DatedRecord(1 + i % 12, 1 + i % 28, 0, "R" + std::to_string(i)));
     EditorWorld w(many);
     EditorForm* e = w.Open();
     QCOMPARE(e->RecCount, 305);

@@ -12,20 +12,20 @@ namespace {
 using Events_ = std::vector<std::string>;
 
 std::vector<ReminderRecord> Five() {
-  return {Rec(1, 10, 0, "A"), Rec(2, 10, 0, "B"), Rec(3, 10, 0, "C"), Rec(4, 10, 0, "D"),
-          Rec(5, 10, 0, "E")};
+  return {DatedRecord(1, 10, 0, "A"), DatedRecord(2, 10, 0, "B"), DatedRecord(3, 10, 0, "C"),
+          DatedRecord(4, 10, 0, "D"), DatedRecord(5, 10, 0, "E")};
 }
 
 // The records with these day numbers (as stored) and events "s1", "s2", ...
 std::vector<ReminderRecord> WithDayNos(const std::vector<int>& day_nos) {
   std::vector<ReminderRecord> out;
   for (std::size_t i = 0; i < day_nos.size(); ++i)
-    out.push_back(Rec(0, 0, 0, "s" + std::to_string(i + 1), "  ", 0, day_nos[i]));
+    out.push_back(MakeRecord(0, 0, 0, "s" + std::to_string(i + 1), "  ", 0, day_nos[i]));
   return out;
 }
 
 // A record whose month and day give the day number (January, so no leap day).
-ReminderRecord Jan(int day, const std::string& event) { return Rec(1, day, 0, event); }
+ReminderRecord Jan(int day, const std::string& event) { return DatedRecord(1, day, 0, event); }
 
 }  // namespace
 
@@ -34,7 +34,7 @@ class EditorRecordsTest : public QObject {
 
  private slots:
   void addStoresTheNewEntryInDayOrder() {
-    EditorWorld w({Rec(6, 1, 0, "June"), Rec(1, 20, 0, "January")});
+    EditorWorld w({DatedRecord(6, 1, 0, "June"), DatedRecord(1, 20, 0, "January")});
     EditorForm* e = w.Open();
     w.Type({"3", "15", "4", "Ides", "A", "0"});
     e->AddRecord->click();
@@ -49,7 +49,7 @@ class EditorRecordsTest : public QObject {
   }
 
   void addFromTheNewEntryFurtherOnStoresItOnce() {
-    EditorWorld w({Rec(6, 1, 0, "June")});
+    EditorWorld w({DatedRecord(6, 1, 0, "June")});
     EditorForm* e = w.Open();
     e->Next->click();
     e->Next->click();  // slot 4
@@ -60,7 +60,7 @@ class EditorRecordsTest : public QObject {
   }
 
   void addOnAChangedRecordStoresTheChangeAndACopy() {
-    EditorWorld w({Rec(6, 1, 0, "June"), Rec(7, 1, 0, "July")});
+    EditorWorld w({DatedRecord(6, 1, 0, "June"), DatedRecord(7, 1, 0, "July")});
     EditorForm* e = w.Open();
     e->Previous->click();  // record 2
     e->Fieldboxes[4]->setText("Holiday");
@@ -69,7 +69,7 @@ class EditorRecordsTest : public QObject {
   }
 
   void addOnAnUnchangedRecordCopiesIt() {
-    EditorWorld w({Rec(6, 1, 0, "June"), Rec(7, 1, 0, "July")});
+    EditorWorld w({DatedRecord(6, 1, 0, "June"), DatedRecord(7, 1, 0, "July")});
     EditorForm* e = w.Open();
     e->Previous->click();
     e->Previous->click();  // record 1
@@ -80,7 +80,7 @@ class EditorRecordsTest : public QObject {
   }
 
   void addOnTheEmptyEntryStoresAnEmptyRecordFirst() {
-    EditorWorld w({Rec(6, 1, 0, "June")});
+    EditorWorld w({DatedRecord(6, 1, 0, "June")});
     EditorForm* e = w.Open();
     e->AddRecord->click();
     const auto stored = w.Stored();
@@ -125,10 +125,10 @@ class EditorRecordsTest : public QObject {
   void deleteOnTheNewEntryDeletesNothingAndSaysSo() {
     EditorWorld w(Five());
     EditorForm* e = w.Open();
-    const std::string before = Bytes(w.DataFile());
+    const std::string before = ReadFileBytes(w.DataFile());
     w.Type({"8", "8", "0", "typed", "", "0"});
     e->DeleteRecord->click();
-    QCOMPARE(Bytes(w.DataFile()), before);
+    QCOMPARE(ReadFileBytes(w.DataFile()), before);
     QCOMPARE(e->RecCount, 5);
     QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
     QVERIFY(w.world.messages.shown[0].text.find("nothing was deleted") != std::string::npos);
@@ -145,9 +145,9 @@ class EditorRecordsTest : public QObject {
 
   void deletingTheOnlyRecordAsksAndEndsTheProgram() {
     QFETCH(bool, ok);
-    EditorWorld w({Rec(6, 1, 0, "June")});
+    EditorWorld w({DatedRecord(6, 1, 0, "June")});
     EditorForm* e = w.Open();
-    const std::string before = Bytes(w.DataFile());
+    const std::string before = ReadFileBytes(w.DataFile());
     e->Previous->click();  // record 1
     w.world.messages.answers.push_back(ok ? MessageAnswer::Ok : MessageAnswer::Cancel);
     e->DeleteRecord->click();
@@ -162,7 +162,7 @@ class EditorRecordsTest : public QObject {
     QCOMPARE(w.world.end.ended, 1);
     QVERIFY(!w.app().forms.IsLoaded(FormId::Editor));
     if (ok) QVERIFY(!std::filesystem::exists(w.DataFile()));
-    else QCOMPARE(Bytes(w.DataFile()), before);
+    else QCOMPARE(ReadFileBytes(w.DataFile()), before);
   }
 
   void sortOrdersByDayNumberTiesReversed() {
@@ -189,8 +189,9 @@ class EditorRecordsTest : public QObject {
 
   void sortRecomputesDayNumbersWithThisYearsLeapDay() {
     // Day numbers as a common year left them; the clock says 2024.
-    EditorWorld w({Rec(3, 1, 0, "March", "  ", 0, 60), Rec(2, 29, 0, "Leap", "  ", 0, 60),
-                   Rec(13, 5, 0, "Thirteen", "  ", 0, 400), Rec(12, 31, 0, "End", "  ", 0, 365)},
+    EditorWorld w({MakeRecord(3, 1, 0, "March", "  ", 0, 60), MakeRecord(2, 29, 0, "Leap", "  ", 0, 60),
+                   MakeRecord(13, 5, 0, "Thirteen", "  ", 0, 400),
+                   MakeRecord(12, 31, 0, "End", "  ", 0, 365)},
                   DateTime{2024, 6, 1, 12, 0, 0});
     EditorForm* e = w.Open();
     e->ReCalc->click();
@@ -205,8 +206,8 @@ class EditorRecordsTest : public QObject {
 
   void sortWritesDayNumbersAbove998OnceAfterTheOthersInSlotOrder() {
     // Day 900 of December and a stored 999 on a month the rules leave alone.
-    EditorWorld w({Rec(12, 900, 0, "far"), Jan(3, "x"), Rec(0, 0, 0, "mark", "  ", 0, 999),
-                   Jan(2, "y"), Rec(0, 0, 0, "high", "  ", 0, 5000), Rec(1, 998, 0, "edge")});
+    EditorWorld w({DatedRecord(12, 900, 0, "far"), Jan(3, "x"), MakeRecord(0, 0, 0, "mark", "  ", 0, 999),
+                   Jan(2, "y"), MakeRecord(0, 0, 0, "high", "  ", 0, 5000), DatedRecord(1, 998, 0, "edge")});
     EditorForm* e = w.Open();
     e->ReCalc->click();
     const auto stored = w.Stored();
@@ -222,9 +223,9 @@ class EditorRecordsTest : public QObject {
     // few stray bytes after the last record of the data file.
     const std::vector<ReminderRecord> old_tmp = {Jan(1, "o1"), Jan(2, "o2"), Jan(3, "o3"),
                                                  Jan(4, "o4"), Jan(5, "o5")};
-    WriteBytes(w.TempFile(), Encode(old_tmp));
-    WriteBytes(w.world.PathOf(kSortWorkName), std::string(84, 'z'));
-    WriteBytes(w.DataFile(), Bytes(w.DataFile()) + "0123456789");
+    WriteFileBytes(w.TempFile(), EncodeRecords(old_tmp));
+    WriteFileBytes(w.world.PathOf(kSortWorkName), std::string(84, 'z'));
+    WriteFileBytes(w.DataFile(), ReadFileBytes(w.DataFile()) + "0123456789");
     EditorForm* e = w.Open();
     QCOMPARE(e->RecCount, 3);
     e->ReCalc->click();

@@ -41,7 +41,7 @@ class EditorSessionTest : public QObject {
  private slots:
   void editTypeAddReturnAndTheBoardListsIt() {
     TestWorld world(DateTime{2026, 3, 10, 9, 5, 0});
-    WriteBytes(world.PathOf("Tolvek.Dat"), Encode({Rec(8, 1, 0, "Summer")}));
+    WriteFileBytes(world.PathOf("Tolvek.Dat"), EncodeRecords({DatedRecord(8, 1, 0, "Summer")}));
     App& app = *world.app;
     RegisterWindows(app);
     app.forms.Show(FormId::Calendar);

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "editor/editor_test_support.h"
+#include "platform/traced_run.h"
 
 using namespace tolvek;
 using namespace tolvek::editor_test;
@@ -20,61 +21,15 @@ namespace {
 
 // No ties, so that sorting the sorted set again leaves it as it is.
 std::vector<ReminderRecord> OldSet() {
-  return {Rec(5, 1, 0, "May"),       Rec(13, 2, 0, "Thirteen", "  ", 0, 400),
-          Rec(1, 20, 0, "Jan", "A "), Rec(3, 3, 0, "Mar"),
-          Rec(12, 900, 0, "Far"),    Rec(2, 7, 3, "Feb", "W ", 1970)};
+  return {DatedRecord(5, 1, 0, "May"),         MakeRecord(13, 2, 0, "Thirteen", "  ", 0, 400),
+          DatedRecord(1, 20, 0, "Jan", "A "), DatedRecord(3, 3, 0, "Mar"),
+          DatedRecord(12, 900, 0, "Far"),     DatedRecord(2, 7, 3, "Feb", "W ", 1970)};
 }
-
-bool Traced(qint64 pid) {
-  QFile status(QString("/proc/%1/status").arg(pid));
-  if (!status.open(QIODevice::ReadOnly)) return false;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("TracerPid:")) return line.mid(10).trimmed() != "0";
-  return false;
-}
-
-struct Outcome {
-  bool killed = false;
-  QString error;
-};
 
 // Runs the driver on folder; with a syscall name, under strace that kills it
 // at call number nth of that kind made by the sort.
-Outcome RunSort(const QString& folder, const QString& syscall = {}, int nth = 0) {
-  Outcome out;
-  QProcess driver;
-  driver.setProcessChannelMode(QProcess::SeparateChannels);
-  driver.start(TOLVEK_SORT_DRIVER, {folder});
-  if (!driver.waitForStarted(10000)) return {false, "driver did not start"};
-  while (!driver.canReadLine()) {
-    if (!driver.waitForReadyRead(20000)) return {false, "driver never got ready"};
-  }
-  if (driver.readLine().trimmed() != "ready") return {false, "driver said something else"};
-
-  QProcess tracer;
-  if (!syscall.isEmpty()) {
-    const QString inject = QString("inject=%1:signal=KILL:when=%2").arg(syscall).arg(nth);
-    tracer.start("strace", {"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + syscall, "-e", inject,
-                            "-p", QString::number(driver.processId())});
-    if (!tracer.waitForStarted(10000)) return {false, "strace did not start"};
-    QElapsedTimer waited;
-    waited.start();
-    while (!Traced(driver.processId())) {
-      if (waited.elapsed() > 20000) return {false, "strace never attached"};
-      QThread::msleep(5);
-    }
-  }
-  driver.write("go\n");
-  driver.closeWriteChannel();
-  if (!driver.waitForFinished(60000)) {
-    driver.kill();
-    return {false, "driver hung"};
-  }
-  if (!syscall.isEmpty()) tracer.waitForFinished(20000);
-  out.killed = driver.exitStatus() == QProcess::CrashExit;
-  if (!out.killed && driver.exitCode() != 0)
-    out.error = "driver failed: " + QString::fromUtf8(driver.readAllStandardError());
-  return out;
+DriverOutcome RunSort(const QString& folder, const QString& syscall = {}, int nth = 0) {
+  return RunDriver(TOLVEK_SORT_DRIVER, {folder}, syscall, nth);
 }
 
 }  // namespace
@@ -87,26 +42,27 @@ class EditorSortCrashTest : public QObject {
     if (QStandardPaths::findExecutable("strace").isEmpty()) QSKIP("strace is not installed");
     QTemporaryDir root;
     QVERIFY(root.isValid());
-    const std::string old_bytes = Encode(OldSet());
+    const std::string old_bytes = EncodeRecords(OldSet());
     // A longer "Tmp.Tmp" from an earlier sort lies in the folder as well.
-    const std::string old_tmp = Encode({Rec(1, 1, 0, "t1"), Rec(1, 2, 0, "t2"), Rec(1, 3, 0, "t3"),
-                                        Rec(1, 4, 0, "t4"), Rec(1, 5, 0, "t5"), Rec(1, 6, 0, "t6"),
-                                        Rec(1, 7, 0, "t7"), Rec(1, 8, 0, "t8")});
+    const std::string old_tmp =
+        EncodeRecords({DatedRecord(1, 1, 0, "t1"), DatedRecord(1, 2, 0, "t2"), DatedRecord(1, 3, 0, "t3"),
+                       DatedRecord(1, 4, 0, "t4"), DatedRecord(1, 5, 0, "t5"), DatedRecord(1, 6, 0, "t6"),
+                       DatedRecord(1, 7, 0, "t7"), DatedRecord(1, 8, 0, "t8")});
     int run = 0;
     auto prepare = [&] {
       const QString folder = root.path() + "/run" + QString::number(++run);
       QDir().mkpath(folder);
-      WriteBytes(folder.toStdString() + "/Tolvek.Dat", old_bytes);
-      WriteBytes(folder.toStdString() + "/Tmp.Tmp", old_tmp);
+      WriteFileBytes(folder.toStdString() + "/Tolvek.Dat", old_bytes);
+      WriteFileBytes(folder.toStdString() + "/Tmp.Tmp", old_tmp);
       return folder;
     };
 
     // The sort undisturbed gives the new set.
     const QString clean = prepare();
-    const Outcome first = RunSort(clean);
+    const DriverOutcome first = RunSort(clean);
     QVERIFY2(first.error.isEmpty(), qPrintable(first.error));
     QVERIFY(!first.killed);
-    const std::string new_bytes = Bytes(clean.toStdString() + "/Tolvek.Dat");
+    const std::string new_bytes = ReadFileBytes(clean.toStdString() + "/Tolvek.Dat");
     QCOMPARE(Events(ReadRecords(clean.toStdString() + "/Tolvek.Dat")),
              (std::vector<std::string>{"Thirteen", "Jan", "Feb", "Mar", "May", "Far"}));
     QVERIFY(new_bytes != old_bytes);
@@ -119,18 +75,18 @@ class EditorSortCrashTest : public QObject {
       for (int nth = 1;; ++nth) {
         QVERIFY2(nth < 200, qPrintable(call));
         const QString folder = prepare();
-        const Outcome o = RunSort(folder, call, nth);
+        const DriverOutcome o = RunSort(folder, call, nth);
         QVERIFY2(o.error.isEmpty(), qPrintable(call + ": " + o.error));
-        const std::string data = Bytes(folder.toStdString() + "/Tolvek.Dat");
+        const std::string data = ReadFileBytes(folder.toStdString() + "/Tolvek.Dat");
         QVERIFY2(data == old_bytes || data == new_bytes,
                  qPrintable(QString("killed at %1 #%2: %3 bytes").arg(call).arg(nth).arg(data.size())));
         if (!o.killed) break;
         ++kills;
         // A sort after the crash starts from whatever was left behind and
         // finishes with the new set, taking no leftover for data.
-        const Outcome again = RunSort(folder);
+        const DriverOutcome again = RunSort(folder);
         QVERIFY2(again.error.isEmpty() && !again.killed, qPrintable(again.error));
-        QCOMPARE(Bytes(folder.toStdString() + "/Tolvek.Dat"), new_bytes);
+        QCOMPARE(ReadFileBytes(folder.toStdString() + "/Tolvek.Dat"), new_bytes);
         QVERIFY(!QFile::exists(folder + "/" + kSortWorkName));
       }
     }

@@ -1,12 +1,9 @@
-// What the editor's tests share: records built from their fields, the data
-// file read straight from disk, and an editor opened on a prepared program
-// folder with a stand-in main window.
+// What the editor's tests share: the events of records, and an editor opened
+// on a prepared program folder with a stand-in main window.
 #pragma once
 
 #include <QtTest>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,58 +12,10 @@
 #include "platform/test_support.h"
 #include "store/fault_env.h"
 #include "store/record.h"
+#include "store/test_records.h"
 #include "store/text.h"
 
 namespace tolvek::editor_test {
-
-// Marks a record whose day number is computed from its month and day.
-inline constexpr int kComputed = 1 << 20;
-
-inline ReminderRecord Rec(int month, int day, int warn, const std::string& event,
-                          const std::string& repeat = "  ", int ann = 0, int day_no = kComputed) {
-  ReminderRecord r;
-  r.Month = static_cast<std::int16_t>(month);
-  r.Day = static_cast<std::int16_t>(day);
-  r.Warn = static_cast<std::int16_t>(warn);
-  r.Event = FixedWidth<30>(event);
-  r.Repeat = FixedWidth<2>(repeat);
-  r.Ann = static_cast<std::int16_t>(ann);
-  if (day_no != kComputed) {
-    r.DayNo = static_cast<std::int16_t>(day_no);
-  } else if (month >= 1 && month <= 12) {
-    // A common year's day number; tests that care give it themselves.
-    r.DayNo = static_cast<std::int16_t>(day + kCumulativeDays[month]);
-  }
-  return r;
-}
-
-inline std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string Encode(const std::vector<ReminderRecord>& records) {
-  std::string bytes;
-  for (const ReminderRecord& r : records) {
-    const RecordBytes b = EncodeRecord(r);
-    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
-  }
-  return bytes;
-}
-
-// Every whole record of a file, read from disk.
-inline std::vector<ReminderRecord> ReadRecords(const std::string& path) {
-  const std::string bytes = Bytes(path);
-  std::vector<ReminderRecord> out;
-  for (std::size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength)
-    out.push_back(DecodeRecord(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)));
-  return out;
-}
 
 inline std::string EventOf(const ReminderRecord& r) { return Trim(FieldText(r.Event)); }
 
@@ -101,7 +50,7 @@ struct EditorWorld {
                        DateTime now = DateTime{2026, 3, 10, 9, 5, 0})
       : fault(Env::Default()), world(now, &fault) {
     std::filesystem::current_path(world.folder());
-    WriteBytes(DataFile(), Encode(records));
+    WriteFileBytes(DataFile(), EncodeRecords(records));
   }
 
   App& app() { return *world.app; }

@@ -226,7 +226,7 @@ class PrintListingTest : public QObject {
     records[1] = Rec(7, 1, -12, token + " 2 one-time", "", 0);
     records[101] = Rec(1000, 9, 4, token + " 102 odd month", "M ", 2001);  // wraps
     OpenDataFile(world, records);
-    const std::string before = FileBytes(world.PathOf("Tolvek.Dat"));
+    const std::string before = ReadFileBytes(world.PathOf("Tolvek.Dat"));
     const std::set<QString> old_files = PdfFiles();
 
     Form form(app, FormId::Editor, "Tolvek Change Form", 8310, 4785, 0x0080FFFF, 0x00FF0000,
@@ -235,7 +235,7 @@ class PrintListingTest : public QObject {
     QVERIFY2(world.messages.shown.empty(),
              world.messages.shown.empty() ? "" : world.messages.shown[0].text.c_str());
     QVERIFY(!form.Hourglass());
-    QCOMPARE(FileBytes(world.PathOf("Tolvek.Dat")), before);
+    QCOMPARE(ReadFileBytes(world.PathOf("Tolvek.Dat")), before);
 
     const auto [path, text] = WaitForPdfWith(old_files, token);
     QVERIFY2(!text.empty(), "the print service produced no PDF with the listing");

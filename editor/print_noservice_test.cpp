@@ -46,7 +46,7 @@ class PrintNoServiceTest : public QObject {
     records[1] = Rec(7, 1, -12, "Dentist", "", 0);
     records[54] = Rec(1000, 9, 4, "Odd month", "M ", 2001);  // wraps, on the last page
     OpenDataFile(world, records);
-    const std::string stored = FileBytes(world.PathOf("Tolvek.Dat"));
+    const std::string stored = ReadFileBytes(world.PathOf("Tolvek.Dat"));
     const std::int16_t file_no = app.rules.FileNo;
     app.rules.LoadedRecord = records[1];
     const ReminderRecord edited = Rec(7, 2, -12, "Dentist moved to Friday", "", 0);
@@ -79,7 +79,7 @@ class PrintNoServiceTest : public QObject {
     QVERIFY(app.rules.RecordBuffer == edited);
     QVERIFY(app.rules.LoadedRecord == records[1]);
     QCOMPARE(app.rules.FileNo, file_no);
-    QCOMPARE(FileBytes(world.PathOf("Tolvek.Dat")), stored);
+    QCOMPARE(ReadFileBytes(world.PathOf("Tolvek.Dat")), stored);
     QVERIFY(!window->Hourglass());
   }
 

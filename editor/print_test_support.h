@@ -5,28 +5,21 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/printer.h"
 #include "platform/test_support.h"
 #include "store/record.h"
+#include "store/test_records.h"
 #include "store/text.h"
 
 namespace tolvek::print_test {
 
+// A record whose event is given in UTF-8.
 inline ReminderRecord Rec(std::int16_t month, std::int16_t day, std::int16_t warn,
                           std::string_view event, std::string_view repeat, std::int16_t ann) {
-  ReminderRecord r;
-  r.Month = month;
-  r.Day = day;
-  r.Warn = warn;
-  r.Event = FixedWidth<30>(Utf8ToCp1252(event));
-  r.Repeat = FixedWidth<2>(repeat);
-  r.Ann = ann;
-  return r;
+  return MakeRecord(month, day, warn, Utf8ToCp1252(event), repeat, ann);
 }
 
 // "Rec 1", "Rec 2", ...: records that say which one they are.
@@ -46,11 +39,6 @@ inline void OpenDataFile(TestWorld& world, const std::vector<ReminderRecord>& re
   for (std::size_t i = 0; i < records.size(); ++i)
     app.files.WriteSlot(app.rules.FileNo, static_cast<std::int32_t>(i + 1), records[i]);
   app.files.Sync(app.rules.FileNo);
-}
-
-inline std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline bool HavePdfToText() { return !QStandardPaths::findExecutable("pdftotext").isEmpty(); }

@@ -20,18 +20,9 @@ int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   std::filesystem::current_path(argv[1]);
 
-  FixedClock clock(DateTime{2026, 3, 10, 9, 5, 0});
-  RecordingSound sound;
-  ScriptedMessages messages;
-  RecordingEnd end;
-  Services services;
-  services.env = &Env::Default();
-  services.clock = &clock;
-  services.sound = &sound;
-  services.messages = &messages;
-  services.end = &end;
-  services.program_folder = argv[1];
-  App app(services);
+  FolderServices seams(argv[1], DateTime{2026, 3, 10, 9, 5, 0});
+  ScriptedMessages& messages = seams.messages;
+  App app(seams.services);
   app.forms.Register(FormId::Editor, MakeEditorForm);
   app.forms.Register(FormId::Calendar, [](App& a) { return new editor_test::ProbeMain(a); });
   app.forms.Register(FormId::About, [](App& a) { return new editor_test::ProbeHelp(a); });

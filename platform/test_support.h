@@ -48,6 +48,27 @@ class RecordingEnd : public ProgramEnd {
   int ended = 0;
 };
 
+// The same stand-ins on the real file system for a program folder the caller
+// names: for the helper programs that tests start.
+struct FolderServices {
+  FolderServices(const std::string& folder, DateTime now) : clock(now) {
+    services.env = &Env::Default();
+    services.clock = &clock;
+    services.sound = &sound;
+    services.messages = &messages;
+    services.end = &end;
+    services.program_folder = folder;
+  }
+  FolderServices(const FolderServices&) = delete;
+  FolderServices& operator=(const FolderServices&) = delete;
+
+  FixedClock clock;
+  RecordingSound sound;
+  ScriptedMessages messages;
+  RecordingEnd end;
+  Services services;
+};
+
 // A complete test world in a temporary program folder, which is made the
 // current directory.
 class TestWorld {

@@ -6,12 +6,11 @@
 #include <cerrno>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 
 #include "store/fault_env.h"
+#include "store/test_records.h"
 #include "store/text.h"
 
 namespace tolvek {
@@ -31,15 +30,6 @@ class FileTableTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
   std::string Path(const char* name) const { return (dir_ / name).string(); }
-
-  static ReminderRecord Make(int month, int day, const char* event) {
-    ReminderRecord r;
-    r.Month = static_cast<std::int16_t>(month);
-    r.Day = static_cast<std::int16_t>(day);
-    r.Event = FixedWidth<30>(event);
-    r.Repeat = FixedWidth<2>("");
-    return r;
-  }
 
   fs::path dir_;
   FileTable files_{Env::Default()};
@@ -62,31 +52,30 @@ TEST_F(FileTableTest, OpeningCreatesAMissingFileEmptyOnTheLowestFreeNumber) {
 TEST_F(FileTableTest, HundredByteFileCountsTwoAndKeepsItsTrailingBytes) {
   std::string bytes(100, '\0');
   for (int i = 0; i < 100; ++i) bytes[i] = static_cast<char>(i + 1);
-  std::ofstream(Path("Tolvek.Dat"), std::ios::binary).write(bytes.data(), 100);
+  WriteFileBytes(Path("Tolvek.Dat"), bytes);
   const auto f = files_.OpenRecordFile(Path("Tolvek.Dat"));
   EXPECT_EQ(files_.RecordCount(f), 2);
-  ReminderRecord r = Make(1, 1, "x");
+  ReminderRecord r = MakeRecord(1, 1, 0, "x");
   files_.ReadSlot(f, 3, r);  // exists only in part: reads empty
   EXPECT_EQ(r, ReminderRecord{});
-  files_.WriteSlot(f, 1, Make(4, 5, "kept"));
+  files_.WriteSlot(f, 1, MakeRecord(4, 5, 0, "kept"));
   EXPECT_EQ(fs::file_size(Path("Tolvek.Dat")), 100u);
-  std::ifstream in(Path("Tolvek.Dat"), std::ios::binary);
-  std::string after((std::istreambuf_iterator<char>(in)), {});
+  const std::string after = ReadFileBytes(Path("Tolvek.Dat"));
   EXPECT_EQ(after.substr(84), bytes.substr(84));
   // Writing slot 3 overwrites the partial record and grows the file.
-  files_.WriteSlot(f, 3, Make(6, 7, "third"));
+  files_.WriteSlot(f, 3, MakeRecord(6, 7, 0, "third"));
   EXPECT_EQ(files_.RecordCount(f), 3);
   files_.ReadSlot(f, 3, r);
-  EXPECT_EQ(r, Make(6, 7, "third"));
+  EXPECT_EQ(r, MakeRecord(6, 7, 0, "third"));
 }
 
 TEST_F(FileTableTest, WritingPastTheEndGrowsTheFileAndSkippedSlotsReadEmpty) {
   const auto f = files_.OpenRecordFile(Path("Tolvek.Dat"));
-  files_.WriteSlot(f, 1, Make(1, 2, "one"));
-  ReminderRecord r = Make(9, 9, "junk");
+  files_.WriteSlot(f, 1, MakeRecord(1, 2, 0, "one"));
+  ReminderRecord r = MakeRecord(9, 9, 0, "junk");
   files_.ReadSlot(f, 2, r);  // count + 1: empty, no error
   EXPECT_EQ(r, ReminderRecord{});
-  files_.WriteSlot(f, 4, Make(3, 4, "four"));  // count + 3
+  files_.WriteSlot(f, 4, MakeRecord(3, 4, 0, "four"));  // count + 3
   EXPECT_EQ(files_.RecordCount(f), 4);
   for (int slot : {2, 3}) {
     files_.ReadSlot(f, slot, r);
@@ -95,7 +84,7 @@ TEST_F(FileTableTest, WritingPastTheEndGrowsTheFileAndSkippedSlotsReadEmpty) {
   // A second number on the same file sees every write at once.
   const auto g = files_.OpenRecordFile(Path("Tolvek.Dat"));
   files_.ReadSlot(g, 4, r);
-  EXPECT_EQ(r, Make(3, 4, "four"));
+  EXPECT_EQ(r, MakeRecord(3, 4, 0, "four"));
 }
 
 TEST_F(FileTableTest, AnUnopenableFileNamesTheFileAndTheReason) {
@@ -119,7 +108,7 @@ TEST_F(FileTableTest, InjectedFaultsSurfaceAsFileErrorsAndLeaveTheFileAsItWas) {
   FaultEnv faulty(Env::Default());
   FileTable files(faulty);
   const auto f = files.OpenRecordFile(Path("Tolvek.Dat"));
-  files.WriteSlot(f, 1, Make(1, 2, "kept"));
+  files.WriteSlot(f, 1, MakeRecord(1, 2, 0, "kept"));
   const struct {
     FileOp op;
     int error;
@@ -130,7 +119,7 @@ TEST_F(FileTableTest, InjectedFaultsSurfaceAsFileErrorsAndLeaveTheFileAsItWas) {
   for (const auto& c : cases) {
     faulty.FailAt(unsigned(c.op), 1, c.error);
     try {
-      ReminderRecord r = Make(3, 4, "lost");
+      ReminderRecord r = MakeRecord(3, 4, 0, "lost");
       files.WriteSlot(f, 1, r);
       files.ReadSlot(f, 1, r);
       files.Sync(f);
@@ -143,7 +132,7 @@ TEST_F(FileTableTest, InjectedFaultsSurfaceAsFileErrorsAndLeaveTheFileAsItWas) {
     if (c.op == FileOp::Write) {
       ReminderRecord r;
       files.ReadSlot(f, 1, r);
-      EXPECT_EQ(r, Make(1, 2, "kept"));
+      EXPECT_EQ(r, MakeRecord(1, 2, 0, "kept"));
     }
   }
 }
@@ -161,7 +150,7 @@ TEST_F(FileTableTest, RewritingUnchangedSlotsLeavesTheSameFileAsWritingEverySlot
     // Whole records and, now and then, a few trailing bytes of a part record.
     std::string expected(static_cast<std::size_t>(pick(8) * kRecordLength + (round % 3 ? 0 : pick(41) + 1)), '\0');
     for (char& c : expected) c = static_cast<char>(pick(4) == 0 ? 0 : 'a' + pick(3));
-    { std::ofstream(path, std::ios::binary) << expected; }
+    WriteFileBytes(path, expected);
 
     FileTable other(Env::Default());
     const auto a = files_.OpenRecordFile(path);
@@ -181,8 +170,7 @@ TEST_F(FileTableTest, RewritingUnchangedSlotsLeavesTheSameFileAsWritingEverySlot
       if (expected.size() < at + kRecordLength) expected.resize(at + kRecordLength, '\0');
       expected.replace(at, kRecordLength, reinterpret_cast<const char*>(bytes.data()), kRecordLength);
 
-      std::ifstream in(path, std::ios::binary);
-      const std::string on_disk{std::istreambuf_iterator<char>(in), {}};
+      const std::string on_disk = ReadFileBytes(path);
       ASSERT_EQ(on_disk, expected) << "round " << round << ", step " << step;
       ReminderRecord seen;
       (&writer == &files_ ? other : files_).ReadSlot(&writer == &files_ ? b : a, slot, seen);

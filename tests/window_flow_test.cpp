@@ -7,8 +7,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "app/windows.h"
 #include "board/calendar_form.h"
@@ -16,42 +14,11 @@
 #include "help/about_form.h"
 #include "platform/test_support.h"
 #include "store/record.h"
+#include "store/test_records.h"
 
 using namespace tolvek;
 
 namespace {
-
-ReminderRecord Reminder(int month, int day, int warn, const std::string& event,
-                        const std::string& repeat = "A ", int ann = 0) {
-  ReminderRecord r;
-  r.Month = static_cast<std::int16_t>(month);
-  r.Day = static_cast<std::int16_t>(day);
-  r.Warn = static_cast<std::int16_t>(warn);
-  r.Event.fill(' ');
-  std::copy_n(event.begin(), std::min<std::size_t>(event.size(), 30), r.Event.begin());
-  r.Repeat = {repeat[0], repeat[1]};
-  r.Ann = static_cast<std::int16_t>(ann);
-  return r;
-}
-
-std::string Bytes(const std::vector<ReminderRecord>& records) {
-  std::string out;
-  for (const auto& r : records) {
-    const RecordBytes b = EncodeRecord(r);
-    out.append(reinterpret_cast<const char*>(b.data()), b.size());
-  }
-  return out;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // The state of the three windows, e.g. "Calendar shown, Editor -, About hidden".
 QString Windows(const App& app) {
@@ -131,9 +98,9 @@ class WindowFlowTest : public QObject {
     world_ = std::make_unique<TestWorld>(DateTime{2026, 3, 10, 9, 5, 0});
     app_ = world_->app.get();
     RegisterWindows(*app_);
-    WriteAll(DataFile(), Bytes({Reminder(3, 10, 0, "Water the plants"),
-                                Reminder(3, 14, 7, "Dentist"),
-                                Reminder(12, 25, 30, "Winter feast")}));
+    WriteFileBytes(DataFile(), EncodeRecords({MakeRecord(3, 10, 0, "Water the plants", "A "),
+                                              MakeRecord(3, 14, 7, "Dentist", "A "),
+                                              MakeRecord(12, 25, 30, "Winter feast", "A ")}));
   }
   void cleanup() {
     world_.reset();
@@ -183,7 +150,7 @@ class WindowFlowTest : public QObject {
     QVERIFY(main->Timer1->isActive());  // the clock keeps ticking while hidden
 
     // The file changes behind the hidden window: nothing reads it again.
-    WriteAll(DataFile(), Bytes({Reminder(3, 10, 0, "Something new today")}));
+    WriteFileBytes(DataFile(), EncodeRecords({MakeRecord(3, 10, 0, "Something new today", "A ")}));
     const std::size_t played = world_->sound.played.size();
     if (way == "OK") Click(About()->cmdAbout);
     else if (way == "Enter") Key(About(), Qt::Key_Return);
@@ -234,7 +201,7 @@ class WindowFlowTest : public QObject {
     Click(Main()->GotoEdit);
     EditorForm* editor = Editor();
     const std::int16_t editorFile = app_->rules.FileNo;
-    const std::string before = ReadAll(DataFile());
+    const std::string before = ReadFileBytes(DataFile());
     // Typing into the new entry, not stored.
     editor->Fieldboxes[4]->setFocus();
     QTest::keyClicks(editor->Fieldboxes[4], "Never stored");
@@ -252,8 +219,8 @@ class WindowFlowTest : public QObject {
     QCOMPARE(Loads(FormId::Calendar), 2);
     QCOMPARE(app_->rules.FileNo, expected);  // the next free number
     QVERIFY(Centred(Main()));
-    QCOMPARE(ReadAll(DataFile()).find("Never stored"), std::string::npos);
-    QCOMPARE(ReadAll(DataFile()).size(), before.size());
+    QCOMPARE(ReadFileBytes(DataFile()).find("Never stored"), std::string::npos);
+    QCOMPARE(ReadFileBytes(DataFile()).size(), before.size());
 
     // The number the file was last opened on is the one used from then on:
     // Edit and Return work on it, and Return closes every file.
@@ -309,14 +276,14 @@ class WindowFlowTest : public QObject {
     Click(Main()->GotoEdit);
     EditorForm* editor = Editor();
     if (helpOpen) Click(editor->frmAbout);
-    const std::string before = ReadAll(DataFile());
+    const std::string before = ReadFileBytes(DataFile());
     // A change in the boxes that is never stored.
     editor->Fieldboxes[4]->setFocus();
     QTest::keyClicks(editor->Fieldboxes[4], "Changed, not stored");
 
     QVERIFY(!editor->close());
     Settle();
-    QCOMPARE(ReadAll(DataFile()), before);
+    QCOMPARE(ReadFileBytes(DataFile()), before);
     if (!helpOpen) {
       QCOMPARE(Windows(*app_), QString("Calendar -, Editor -, About -"));
       QCOMPARE(world_->end.quits, 1);
@@ -356,7 +323,7 @@ class WindowFlowTest : public QObject {
   }
   void deletingTheOnlyRecordEndsTheProgram() {
     QFETCH(bool, answerOk);
-    WriteAll(DataFile(), Bytes({Reminder(6, 1, 3, "Only one")}));
+    WriteFileBytes(DataFile(), EncodeRecords({MakeRecord(6, 1, 3, "Only one", "A ")}));
     Start();
     Click(Main()->GotoEdit);
     Click(Editor()->Previous);  // from the new entry to the one stored record

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QTest>
 #include <cstdio>
-#include <fstream>
 
 #include "app/windows.h"
 #include "board/calendar_form.h"
@@ -14,23 +13,11 @@
 #include "help/about_form.h"
 #include "platform/test_support.h"
 #include "store/record.h"
+#include "store/test_records.h"
 
 using namespace tolvek;
 
 namespace {
-
-ReminderRecord Reminder(int month, int day, int warn, const std::string& event,
-                        const char* repeat, int ann) {
-  ReminderRecord r;
-  r.Month = static_cast<std::int16_t>(month);
-  r.Day = static_cast<std::int16_t>(day);
-  r.Warn = static_cast<std::int16_t>(warn);
-  r.Event.fill(' ');
-  std::copy_n(event.begin(), std::min<std::size_t>(event.size(), 30), r.Event.begin());
-  r.Repeat = {repeat[0], repeat[1]};
-  r.Ann = static_cast<std::int16_t>(ann);
-  return r;
-}
 
 // Lets the window paint, then saves what it shows.
 bool Save(QWidget* window, const QString& path) {
@@ -58,18 +45,12 @@ int main(int argc, char** argv) {
   QDir().mkpath(out);
 
   TestWorld world(DateTime{2026, 3, 10, 9, 5, 0});
-  {
-    std::ofstream data(world.PathOf("Tolvek.Dat"), std::ios::binary);
-    for (const ReminderRecord& r :
-         {Reminder(3, 10, 0, "Water the plants", "W ", 0),
-          Reminder(3, 12, 7, "Anniversary", "A ", 2004),
-          Reminder(3, 14, 7, "Dentist at 10:30", "  ", 0),
-          Reminder(4, 1, 30, "Tax return due", "A ", 0),
-          Reminder(12, 25, 30, "Winter feast", "A ", 0)}) {
-      const RecordBytes b = EncodeRecord(r);
-      data.write(reinterpret_cast<const char*>(b.data()), b.size());
-    }
-  }
+  WriteFileBytes(world.PathOf("Tolvek.Dat"),
+                 EncodeRecords({MakeRecord(3, 10, 0, "Water the plants", "W ", 0),
+                                MakeRecord(3, 12, 7, "Anniversary", "A ", 2004),
+                                MakeRecord(3, 14, 7, "Dentist at 10:30", "  ", 0),
+                                MakeRecord(4, 1, 30, "Tax return due", "A ", 0),
+                                MakeRecord(12, 25, 30, "Winter feast", "A ", 0)}));
   App& app = *world.app;
   RegisterWindows(app);
 

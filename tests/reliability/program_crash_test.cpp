@@ -13,112 +13,35 @@
 #include <QtTest>
 
 #include <filesystem>
-#include <fstream>
 
+#include "platform/traced_run.h"
 #include "store/record.h"
+#include "store/test_records.h"
 #include "store/text.h"
 
 using namespace tolvek;
 
 namespace {
 
-ReminderRecord Rec(int day_no, int month, int day, int warn, const std::string& event,
-                   const std::string& repeat = "  ", int ann = 0) {
-  ReminderRecord r;
-  r.DayNo = static_cast<std::int16_t>(day_no);
-  r.Month = static_cast<std::int16_t>(month);
-  r.Day = static_cast<std::int16_t>(day);
-  r.Warn = static_cast<std::int16_t>(warn);
-  r.Event = FixedWidth<30>(event);
-  r.Repeat = FixedWidth<2>(repeat);
-  r.Ann = static_cast<std::int16_t>(ann);
-  return r;
-}
-
-std::string Encode(const std::vector<ReminderRecord>& records) {
-  std::string bytes;
-  for (const ReminderRecord& r : records) {
-    const RecordBytes b = EncodeRecord(r);
-    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
-  }
-  return bytes;
-}
-
-std::string Bytes(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const QString& path, const std::string& bytes) {
-  std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // Each moves at the first start on 10 March and stays at any later one.
 std::string Rolling() {
-  return Encode({Rec(64, 3, 5, 40, "Monthly rent", "M "), Rec(62, 3, 3, 3, "Weekly choir", "W "),
-                 Rec(1, 1, 1, 0, "Daily pills", "D "), Rec(72, 3, 12, 5, "Birthday", "A ", 1990),
-                 Rec(0, 3, 11, 2, "Dentist")});
+  return EncodeRecords({MakeRecord(3, 5, 40, "Monthly rent", "M ", 0, 64),
+                        MakeRecord(3, 3, 3, "Weekly choir", "W ", 0, 62),
+                        MakeRecord(1, 1, 0, "Daily pills", "D ", 0, 1),
+                        MakeRecord(3, 12, 5, "Birthday", "A ", 1990, 72), MakeRecord(3, 11, 2, "Dentist")});
 }
 
 // Day numbers as this year gives them: a start rewrites them unchanged.
 std::string Settled() {
-  return Encode({Rec(121, 5, 1, 0, "May"), Rec(20, 1, 20, 2, "Jan", "A ", 1990),
-                 Rec(71, 3, 12, 0, "Mar"), Rec(38, 2, 7, 10, "Feb")});
+  return EncodeRecords({MakeRecord(5, 1, 0, "May", "  ", 0, 121), MakeRecord(1, 20, 2, "Jan", "A ", 1990, 20),
+                        MakeRecord(3, 12, 0, "Mar", "  ", 0, 71), MakeRecord(2, 7, 10, "Feb", "  ", 0, 38)});
 }
-
-bool Traced(qint64 pid) {
-  QFile status(QString("/proc/%1/status").arg(pid));
-  if (!status.open(QIODevice::ReadOnly)) return false;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("TracerPid:")) return line.mid(10).trimmed() != "0";
-  return false;
-}
-
-struct Outcome {
-  bool killed = false;
-  QString error;
-};
 
 // Runs the driver's command on folder; with a syscall name, under strace
 // that kills it at call number nth of that kind made by the command.
-Outcome Run(const QString& folder, const QString& command, const QString& syscall = {}, int nth = 0) {
-  Outcome out;
-  QProcess driver;
-  driver.setProcessChannelMode(QProcess::SeparateChannels);
-  driver.start(TOLVEK_DRIVER, {folder, command});
-  if (!driver.waitForStarted(10000)) return {false, "driver did not start"};
-  while (!driver.canReadLine()) {
-    if (!driver.waitForReadyRead(30000))
-      return {false, "driver never got ready: " + QString::fromUtf8(driver.readAllStandardError())};
-  }
-  if (driver.readLine().trimmed() != "ready") return {false, "driver said something else"};
-
-  QProcess tracer;
-  if (!syscall.isEmpty()) {
-    const QString inject = QString("inject=%1:signal=KILL:when=%2").arg(syscall).arg(nth);
-    tracer.start("strace", {"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + syscall, "-e", inject,
-                            "-p", QString::number(driver.processId())});
-    if (!tracer.waitForStarted(10000)) return {false, "strace did not start"};
-    QElapsedTimer waited;
-    waited.start();
-    while (!Traced(driver.processId())) {
-      if (waited.elapsed() > 20000) return {false, "strace never attached"};
-      QThread::msleep(5);
-    }
-  }
-  driver.write("go\n");
-  driver.closeWriteChannel();
-  if (!driver.waitForFinished(60000)) {
-    driver.kill();
-    return {false, "driver hung"};
-  }
-  if (!syscall.isEmpty()) tracer.waitForFinished(20000);
-  out.killed = driver.exitStatus() == QProcess::CrashExit;
-  if (!out.killed && driver.exitCode() != 0)
-    out.error = QString("driver failed (%1): ").arg(driver.exitCode()) +
-                QString::fromUtf8(driver.readAllStandardError());
-  return out;
+DriverOutcome Run(const QString& folder, const QString& command, const QString& syscall = {},
+                  int nth = 0) {
+  return RunDriver(TOLVEK_DRIVER, {folder, command}, syscall, nth);
 }
 
 // Slot by slot, each record whole and either as before or as after.
@@ -160,23 +83,24 @@ class ProgramCrashTest : public QObject {
     const std::string before =
         command == "delete-only" ? Settled().substr(0, kRecordLength) : settled ? Settled() : Rolling();
     // Leftovers of an earlier run that must never be taken for data.
-    const std::string stray = Encode({Rec(5, 1, 5, 0, "stray 1"), Rec(6, 1, 6, 0, "stray 2")});
+    const std::string stray =
+        EncodeRecords({MakeRecord(1, 5, 0, "stray 1", "  ", 0, 5), MakeRecord(1, 6, 0, "stray 2", "  ", 0, 6)});
     int run = 0;
     auto prepare = [&] {
       const QString folder = root.path() + "/run" + QString::number(++run);
       QDir().mkpath(folder);
-      WriteBytes(folder + "/Tolvek.Dat", before);
-      WriteBytes(folder + "/Tmp.Tmp", stray);
-      WriteBytes(folder + "/Tolvek.Dat.new", stray);
+      WriteFileBytes((folder + "/Tolvek.Dat").toStdString(), before);
+      WriteFileBytes((folder + "/Tmp.Tmp").toStdString(), stray);
+      WriteFileBytes((folder + "/Tolvek.Dat.new").toStdString(), stray);
       return folder;
     };
 
     // Undisturbed, the command leaves the new records (or no file at all).
     const QString clean = prepare();
-    const Outcome first = Run(clean, command);
+    const DriverOutcome first = Run(clean, command);
     QVERIFY2(first.error.isEmpty() && !first.killed, qPrintable(first.error));
     const bool file_goes = !QFile::exists(clean + "/Tolvek.Dat");
-    const std::string after = Bytes(clean + "/Tolvek.Dat");
+    const std::string after = ReadFileBytes((clean + "/Tolvek.Dat").toStdString());
     QVERIFY(file_goes || after != before);
 
     int kills = 0;
@@ -185,10 +109,10 @@ class ProgramCrashTest : public QObject {
         const QString where = QString("%1 killed at %2 #%3").arg(command, call).arg(nth);
         QVERIFY2(nth < 300, qPrintable(where));
         const QString folder = prepare();
-        const Outcome o = Run(folder, command, call, nth);
+        const DriverOutcome o = Run(folder, command, call, nth);
         QVERIFY2(o.error.isEmpty(), qPrintable(where + ": " + o.error));
         const bool exists = QFile::exists(folder + "/Tolvek.Dat");
-        const std::string data = Bytes(folder + "/Tolvek.Dat");
+        const std::string data = ReadFileBytes((folder + "/Tolvek.Dat").toStdString());
         const bool whole_set = data == before || data == after ||
                                (!settled && RecordByRecord(data, before, after));
         QVERIFY2(exists ? whole_set : file_goes,
@@ -197,9 +121,9 @@ class ProgramCrashTest : public QObject {
         ++kills;
         // The next start comes up on what was left, without a message, and
         // the data file holds the same records afterwards.
-        const Outcome again = Run(folder, "start");
+        const DriverOutcome again = Run(folder, "start");
         QVERIFY2(again.error.isEmpty() && !again.killed, qPrintable(where + ", then start: " + again.error));
-        const std::string restarted = Bytes(folder + "/Tolvek.Dat");
+        const std::string restarted = ReadFileBytes((folder + "/Tolvek.Dat").toStdString());
         if (!exists) QVERIFY2(restarted.empty(), qPrintable(where));
         else if (settled) QVERIFY2(restarted == data, qPrintable(where));
         else QVERIFY2(restarted == after, qPrintable(where));

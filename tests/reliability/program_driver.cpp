@@ -32,17 +32,9 @@ int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   const std::string command = argv[2];
 
-  FixedClock clock(DateTime{2026, 3, 10, 9, 5, 0});
-  RecordingSound sound;
-  ScriptedMessages messages;
-  RecordingEnd end;
-  Services services;
-  services.env = &Env::Default();
-  services.clock = &clock;
-  services.sound = &sound;
-  services.messages = &messages;
-  services.end = &end;
-  services.program_folder = argv[1];
+  FolderServices seams(argv[1], DateTime{2026, 3, 10, 9, 5, 0});
+  Services& services = seams.services;
+  ScriptedMessages& messages = seams.messages;
   App app(services);
   RegisterWindows(app);
 

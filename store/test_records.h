@@ -1,0 +1,79 @@
+// What tests share about records and data files: a record built from its
+// fields, a list of records as the bytes of a data file and back, and whole
+// files read and written byte for byte.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/date_rules.h"
+#include "store/record.h"
+#include "store/text.h"
+
+namespace tolvek {
+
+// A record from its fields; the texts are padded with blanks to their widths.
+inline ReminderRecord MakeRecord(int month, int day, int warn = 0, std::string_view event = "",
+                                 std::string_view repeat = "  ", int ann = 0, int day_no = 0) {
+  ReminderRecord r;
+  r.DayNo = static_cast<std::int16_t>(day_no);
+  r.Month = static_cast<std::int16_t>(month);
+  r.Day = static_cast<std::int16_t>(day);
+  r.Warn = static_cast<std::int16_t>(warn);
+  r.Event = FixedWidth<30>(event);
+  r.Repeat = FixedWidth<2>(repeat);
+  r.Ann = static_cast<std::int16_t>(ann);
+  return r;
+}
+
+// A record from its fields with the day number of its month and day in a
+// common year, or in a leap year with leap set; a month outside 1..12 gives
+// day number 0.
+inline ReminderRecord DatedRecord(int month, int day, int warn = 0, std::string_view event = "",
+                                  std::string_view repeat = "  ", int ann = 0, bool leap = false) {
+  ReminderRecord r = MakeRecord(month, day, warn, event, repeat, ann);
+  if (month >= 1 && month <= 12)
+    r.DayNo = static_cast<std::int16_t>(day + kCumulativeDays[month] + (leap && month >= 3));
+  return r;
+}
+
+// The records one after another, as a data file holds them.
+inline std::string EncodeRecords(const std::vector<ReminderRecord>& records) {
+  std::string bytes;
+  for (const ReminderRecord& r : records) {
+    const RecordBytes b = EncodeRecord(r);
+    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
+  }
+  return bytes;
+}
+
+// Every whole record of the bytes; a partial record at the end is left out.
+inline std::vector<ReminderRecord> DecodeRecords(const std::string& bytes) {
+  std::vector<ReminderRecord> out;
+  for (std::size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength)
+    out.push_back(DecodeRecord(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)));
+  return out;
+}
+
+// The whole file; empty when it cannot be read.
+inline std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Replaces the file's contents with the bytes.
+inline void WriteFileBytes(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Every whole record of a file, read from disk.
+inline std::vector<ReminderRecord> ReadRecords(const std::string& path) {
+  return DecodeRecords(ReadFileBytes(path));
+}
+
+}  // namespace tolvek
