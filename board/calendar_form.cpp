@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "board/roll_forward.h"
+#include "platform/clock_timer.h"
 #include "platform/guard.h"
 #include "platform/look.h"
 #include "store/clock.h"
@@ -93,7 +94,9 @@ QString CalendarForm::CreditsText() {
 }
 
 void CalendarForm::Tick() {
-  Label5->setText(QString::fromStdString(ClockText(app().services.clock->Now())));
+  const DateTime now = app().services.clock->Now();
+  Label5->setText(QString::fromStdString(ClockText(now)));
+  ArmClockTimer(*Timer1, now);
 }
 
 void CalendarForm::Fail(const std::string& text) {
@@ -106,8 +109,7 @@ void CalendarForm::Load() {
   App& a = app();
   DateRules& rules = a.rules;
 
-  Timer1->setInterval(10);  // 1: the clock ticks from now on
-  Timer1->start();
+  StartClockTimer(*Timer1);  // 1: the clock ticks from now on
   CentreOnScreen();         // 2
   rules.HighlightIndex = 1; // 3
   rules.NormalBack = month_->CellBack(0);  // 4

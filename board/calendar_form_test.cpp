@@ -8,6 +8,7 @@
 
 #include "board/board_test_fixture.h"
 #include "board/calendar_form.h"
+#include "platform/clock_timer.h"
 #include "platform/look.h"
 #include "platform/test_support.h"
 #include "store/fault_env.h"
@@ -179,7 +180,7 @@ class CalendarFormTest : public QObject {
     QVERIFY(form->Credits->wordWrap());
     QVERIFY(form->Credits->alignment() & Qt::AlignLeft);
     QVERIFY(form->Timer1->isActive());
-    QCOMPARE(form->Timer1->interval(), 10);
+    QVERIFY(form->Timer1->timerType() == Qt::PreciseTimer);
 
     // The board grid as SetupDueGrid leaves it.
     QCOMPARE(form->Grid1->Cols(), 6);
@@ -202,13 +203,43 @@ class CalendarFormTest : public QObject {
     QCOMPARE(picture.pixelColor(10, 90).green() > 100 && picture.pixelColor(10, 90).red() == 0, true);
   }
 
-  void clockShowsTwelveHourTime() {
-    TestWorld world(DateTime{2026, 3, 10, 0, 5, 0});
+  // The clock's text at each tick, and the next tick armed for the next
+  // change of minute as read from the clock at that tick: across noon and
+  // midnight, after a tick that came early, and after the clock was set back
+  // an hour or forward a day.
+  void clockTicksAtEachChangeOfMinute() {
+    struct Tick {
+      DateTime now;
+      const char* text;
+      int next_ms;
+    };
+    const Tick ticks[] = {
+        {{2026, 3, 10, 0, 5, 0, 0}, "12:05 AM", 60000},  // the first tick, after the load
+        {{2026, 3, 10, 0, 5, 59, 999}, "12:05 AM", 1},
+        {{2026, 3, 10, 11, 59, 30, 250}, "11:59 AM", 29750},
+        {{2026, 3, 10, 12, 0, 0, 5}, "12:00 PM", 59995},
+        {{2026, 3, 10, 13, 7, 0, 5}, "1:07 PM", 59995},
+        {{2026, 3, 10, 23, 59, 0, 5}, "11:59 PM", 59995},
+        {{2026, 3, 11, 0, 0, 0, 5}, "12:00 AM", 59995},   // midnight
+        {{2026, 3, 10, 23, 0, 42, 5}, "11:00 PM", 17995},  // set back an hour
+        {{2026, 3, 11, 23, 0, 42, 5}, "11:00 PM", 17995},  // forward a day
+        {{2026, 3, 11, 23, 1, 60, 0}, "11:01 PM", 1},      // a leap second
+    };
+    TestWorld world(ticks[0].now);
     RegisterWindows(*world.app);
     CalendarForm* form = ShowMain(world);
-    QTRY_COMPARE(form->Label5->text(), QString("12:05 AM"));
-    world.clock.Set(DateTime{2026, 3, 10, 13, 7, 0});
-    QTRY_COMPARE(form->Label5->text(), QString("1:07 PM"));
+    QTRY_COMPARE(form->Label5->text(), QString(ticks[0].text));
+    for (const Tick& tick : ticks) {
+      if (&tick != &ticks[0]) {
+        world.clock.Set(tick.now);
+        QMetaObject::invokeMethod(form->Timer1, "timeout");
+      }
+      const QByteArray what = QByteArray(tick.text) + " at second " + QByteArray::number(tick.now.second);
+      QVERIFY2(form->Label5->text() == tick.text, what);
+      QVERIFY2(form->Timer1->isActive() && form->Timer1->isSingleShot(), what);
+      QVERIFY2(form->Timer1->interval() == tick.next_ms + kClockTickLateMs, what);
+      QVERIFY2(form->Timer1->timerType() == Qt::PreciseTimer, what);
+    }
   }
 
   void boardWorkedExamples() {

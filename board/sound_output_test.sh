@@ -2,7 +2,8 @@
 # The program's sound through a real audio server. Tolvek runs from a folder
 # of its own with a data file; the test records what reaches the audio
 # server's sink and measures it. A reminder for today must be heard; a board
-# whose first row is tomorrow's must stay silent.
+# whose first row is tomorrow's must stay silent. The help text tells the
+# user to copy a wave file to "Tolvek.wav": that spelling is heard too.
 #
 # Usage: sound_output_test.sh TOLVEK_EXECUTABLE TOLVEK_WAV
 # Exit 77 (skipped) when no PulseAudio server is reachable, unless the test
@@ -92,6 +93,16 @@ rms=$(run_and_measure)
 echo "first row tomorrow: RMS ${rms:-none}"
 if ! awk -v r="${rms:-0}" 'BEGIN { exit !(r == 0) }'; then
   echo "FAIL: sound came out although nothing is due today" >&2
+  status=1
+fi
+
+# Only the help text's spelling of the file's name is there.
+mv "$work/tolvek.wav" "$work/Tolvek.wav"
+record "$today_m" "$today_d" "Sound test today" >"$work/Tolvek.Dat"
+rms=$(run_and_measure)
+echo "only Tolvek.wav, first row today: RMS ${rms:-none}"
+if ! awk -v r="${rms:-0}" 'BEGIN { exit !(r > 0.01) }'; then
+  echo "FAIL: no sound came out of Tolvek.wav for a reminder due today" >&2
   status=1
 fi
 

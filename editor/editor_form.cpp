@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/print_listing.h"
+#include "platform/clock_timer.h"
 #include "platform/guard.h"
 #include "platform/look.h"
 #include "store/text.h"
@@ -152,8 +153,7 @@ void EditorForm::ReportBadNumber(const BadNumber& bad) {
 }
 
 void EditorForm::Load() {
-  Timer1->setInterval(10);
-  Timer1->start();
+  StartClockTimer(*Timer1);
   CentreOnScreen();
   RecNo = 1;
   Get->Click();
@@ -406,7 +406,9 @@ void EditorForm::PrintClick() {
 }
 
 void EditorForm::Tick() {
-  Label2->setText(QString::fromStdString(ClockText(app().services.clock->Now())));
+  const DateTime now = app().services.clock->Now();
+  Label2->setText(QString::fromStdString(ClockText(now)));
+  ArmClockTimer(*Timer1, now);
 }
 
 void EditorForm::SortFile() { SortInto(RecCount, 0); }

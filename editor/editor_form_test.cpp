@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "editor/editor_test_support.h"
+#include "platform/clock_timer.h"
 #include "platform/look.h"
 
 using namespace tolvek;
@@ -94,10 +95,12 @@ class EditorFormTest : public QObject {
     QCOMPARE(e->Grid1->columnCount(), 6);
     const int widths[] = {600, 575, 575, 4050, 665, 665};
     for (int c = 0; c < 6; ++c) QCOMPARE(e->Grid1->columnWidth(c), Px(widths[c]));
-    // The clock runs every 10 ms and shows the time.
-    QCOMPARE(e->Timer1->interval(), 10);
+    // The clock's first tick comes right after the load and shows the time;
+    // the next one when the minute changes.
     QVERIFY(e->Timer1->isActive());
     QTRY_COMPARE(e->Label2->text(), QString("9:05 AM"));
+    QCOMPARE(e->Timer1->interval(), 60000 + kClockTickLateMs);
+    QVERIFY(e->Timer1->isActive());
   }
 
   void tabGoesThroughBoxesThenCommandsThenGridAndFocusSelectsAll() {

@@ -1,6 +1,7 @@
 #include "editor/print_listing.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "platform/guard.h"
 #include "store/text.h"
@@ -135,7 +136,9 @@ std::string FailureMessage(const PrintResult& result) {
     text = "Tolvek could not print the listing: no printer is set up, or the print service is "
            "not running.";
   } else {
-    text = "Tolvek could not print the listing on the printer \"" + result.printer + "\".";
+    text = result.printer.empty()
+               ? std::string("Tolvek could not print the listing.")
+               : "Tolvek could not print the listing on the printer \"" + result.printer + "\".";
     if (!result.reason.empty()) text += "\n\nReason: " + WithoutFinalStop(result.reason) + ".";
   }
   return text + "\n\nPress OK to save the listing as a PDF file instead.";
@@ -203,10 +206,17 @@ void PrintListing(App& app, QWidget* parent, std::int32_t rec_count) {
   hourglass.Set(true);
   const PrintResult saved = SaveAsPdf(document, make_pages, path);
   hourglass.Set(false);
-  if (saved.status != PrintStatus::Done)
+  if (saved.status != PrintStatus::Done) {
     app.Message(parent, "Tolvek could not write the file \"" + path + "\".\n\nReason: " +
                             WithoutFinalStop(saved.reason) + ".",
                 MessageButtons::Ok, MessageIcon::Critical);
+    return;
+  }
+  // The user may have typed a bare name: say in full where the file went.
+  app.Message(parent,
+              "Tolvek saved the listing as a PDF file:\n\n" +
+                  QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString(),
+              MessageButtons::Ok, MessageIcon::Information);
 }
 
 }  // namespace tolvek

@@ -58,7 +58,7 @@ class PrintNoServiceTest : public QObject {
     std::unique_ptr<Form> window(EditorWindow(app));
     PrintListing(app, window.get(), 60);
 
-    QCOMPARE(world.messages.shown.size(), std::size_t{1});
+    QCOMPARE(world.messages.shown.size(), std::size_t{2});
     const ShownMessage& m = world.messages.shown[0];
     QVERIFY2(Contains(m.text, "could not print the listing: no printer is set up"), m.text.c_str());
     QVERIFY(Contains(m.text, "save the listing as a PDF file"));
@@ -67,6 +67,10 @@ class PrintNoServiceTest : public QObject {
     QVERIFY(m.icon == MessageIcon::Warning);
     QCOMPARE(dialogs.offered.size(), std::size_t{1});
     QVERIFY(dialogs.offered[0].ends_with("/Reminder Dates.pdf"));
+    // Once written, the user is told where the file went.
+    const ShownMessage& saved = world.messages.shown[1];
+    QVERIFY2(saved.text.ends_with("as a PDF file:\n\n" + dialogs.answer), saved.text.c_str());
+    QVERIFY(saved.icon == MessageIcon::Information);
 
     const std::string text = PdfText(dialogs.answer);
     const std::string diff = PdfDiffersFrom(text, LayoutListing(records));

@@ -42,12 +42,17 @@ struct PrintResult {
   std::string reason;   // what went wrong, in words for the user (may be empty)
 };
 
-// Looks up the default printer now and prints the pages on it.
+// Looks up the default printer now and prints the pages on it. The print
+// support is a module beside the program, kPrintModule, loaded at the first
+// call; when it cannot be loaded the result is Failed with the reason.
 PrintResult PrintOnDefaultPrinter(const TextDocument& document, const PageMaker& make_pages);
 
 // Writes the pages to a PDF file at path (replacing it).
 PrintResult SaveAsPdf(const TextDocument& document, const PageMaker& make_pages,
                       const std::string& path);
+
+// The print module's file name, in the program's folder.
+inline constexpr const char* kPrintModule = "tolvek-print.so";
 
 // The face every listing is printed in: fixed pitch, so that the text also
 // reads right when copied out of a PDF.

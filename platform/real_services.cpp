@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <cstdlib>
 
-#include "platform/qt_sound.h"
+#include "platform/pulse_sound.h"
 
 namespace tolvek {
 namespace {
@@ -43,7 +43,7 @@ class ProcessEnd : public ProgramEnd {
 
 struct RealServices::Impl {
   SystemClock clock;
-  QtSound sound;
+  PulseSound sound;
   QtMessageBoxes messages;
   ProcessEnd end;
 };

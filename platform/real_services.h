@@ -1,5 +1,5 @@
-// The real seams: the system clock, the file system, PulseAudio through
-// QSoundEffect on a thread of its own, QMessageBox, and the process's end.
+// The real seams: the system clock, the file system, the audio server
+// on a thread of its own, QMessageBox, and the process's end.
 #pragma once
 
 #include <memory>

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  cmake g++ ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
+  cmake g++ ninja-build pkg-config qt6-base-dev libpulse-dev
   fonts-dejavu-core fonts-liberation2
   # tests: unit frameworks, fuzzing, fault injection
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev strace faketime

@@ -1,15 +1,27 @@
 #include "store/clock.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace tolvek {
 
 DateTime SystemClock::Now() const {
-  const std::time_t now = std::time(nullptr);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  // localtime_r keeps the time zone it read first; tzset looks at the zone
+  // again (one stat of its file), so that a change of the time zone shows at
+  // the next reading.
+  tzset();
   std::tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&now.tv_sec, &local);
   return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                  local.tm_hour,        local.tm_min,     local.tm_sec};
+                  local.tm_hour,        local.tm_min,     local.tm_sec,
+                  static_cast<int>(now.tv_nsec / 1000000)};
+}
+
+int MillisecondsToNextMinute(const DateTime& now) {
+  // A leap second (second 60) counts as the end of its minute.
+  return std::clamp((60 - now.second) * 1000 - now.millisecond, 1, 60000);
 }
 
 int WeekdayOf(int year, int month, int day) {

@@ -12,6 +12,7 @@ struct DateTime {
   int hour = 0;
   int minute = 0;
   int second = 0;
+  int millisecond = 0;  // 0..999
 };
 
 class Clock {
@@ -39,6 +40,10 @@ class FixedClock : public Clock {
 
 // Weekday of a date in the Gregorian calendar, Sunday = 0 .. Saturday = 6.
 int WeekdayOf(int year, int month, int day);
+
+// How long from now until the minute changes, when the clock's text next
+// changes: 1 to 60 000 ms.
+int MillisecondsToNextMinute(const DateTime& now);
 
 // The time as "h:nn AM/PM": the hour on the 12-hour clock without a
 // leading zero, two-digit minutes ("9:05 AM", "12:00 PM", "12:05 AM").
