@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "app/caret_blink.h"
 #include "app/windows.h"
 #include "platform/real_services.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);  // the window registry decides
   QApplication::setApplicationName("Tolvek");
 
+  const tolvek::CaretBlinkLimit caret;
   tolvek::RealServices real;
   tolvek::App app(real.services());
   tolvek::RegisterWindows(app);

@@ -54,11 +54,14 @@ def probe(build, mode, argv, env, extra=()):
 # ---------------------------------------------------------------- benchmarks
 
 def google_benchmarks(build, work, repetitions):
+    """Every benchmark of every *_bench executable: its medians by name, in
+    the order they ran."""
     results = {}
-    for exe in ("logic_bench", "widget_bench"):
+    folder = os.path.join(build, "bench")
+    for exe in sorted(f for f in os.listdir(folder) if f.endswith("_bench")):
         out = os.path.join(work, exe + ".json")
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-        run([os.path.join(build, "bench", exe), "--benchmark_repetitions=%d" % repetitions,
+        run([os.path.join(folder, exe), "--benchmark_repetitions=%d" % repetitions,
              "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.2",
              "--benchmark_format=json", "--benchmark_out=" + out, "--benchmark_out_format=json"],
             env=env)
@@ -68,9 +71,71 @@ def google_benchmarks(build, work, repetitions):
             if b.get("aggregate_name") != "median":
                 continue
             name = b["run_name"].replace("/real_time", "")
-            results[name] = {"real_ms": b["real_time"], "cpu_ms": b["cpu_time"], "label": b.get("label", ""),
-                             "board_rows": b.get("board_rows")}
+            unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
+            results[name] = {"real_ms": b["real_time"] * unit, "cpu_ms": b["cpu_time"] * unit,
+                             "label": b.get("label", ""), "board_rows": b.get("board_rows"), "exe": exe}
     return results
+
+
+# ------------------------------------------------------------------ at rest
+
+def task_counts(pid):
+    """Per thread: (name, voluntary context switches, processor ms)."""
+    out = {}
+    tick = os.sysconf("SC_CLK_TCK")
+    for tid in os.listdir("/proc/%d/task" % pid):
+        base = "/proc/%d/task/%s/" % (pid, tid)
+        try:
+            with open(base + "status") as f:
+                status = dict(line.split(":", 1) for line in f if ":" in line)
+            with open(base + "stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        out[int(tid)] = (status["Name"].strip(), int(status["voluntary_ctxt_switches"]),
+                         (int(fields[11]) + int(fields[12])) * 1000.0 / tick)
+    return out
+
+
+class AtRest:
+    """The windows left alone while the other measures run: the program's
+    main window, and the editor opened with a box focused (idle_driver)."""
+
+    def __init__(self, build, root):
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        env.pop("DISPLAY", None)
+        self.procs = {}
+        main = os.path.join(root, "rest-main")
+        os.makedirs(main)
+        for f in ("tolvek", "tolvek.wav", "tolvek-print.so"):
+            shutil.copy2(os.path.join(build, f), main)
+        shutil.copy2(os.path.join(root, "data-300"), os.path.join(main, "Tolvek.Dat"))
+        editor = os.path.join(root, "rest-editor")
+        os.makedirs(editor)
+        shutil.copy2(os.path.join(build, "tolvek.wav"), editor)
+        shutil.copy2(os.path.join(root, "data-300"), os.path.join(editor, "Tolvek.Dat"))
+        quiet = dict(stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+        self.procs["main window"] = subprocess.Popen([os.path.join(main, "tolvek")], cwd=main, **quiet)
+        self.procs["editor, a box focused"] = subprocess.Popen(
+            [os.path.join(build, "bench", "idle_driver"), "editor", editor], cwd=editor, **quiet)
+        time.sleep(15)  # past the start and the caret's last blinks
+        self.began = time.time()
+        self.first = {k: task_counts(p.pid) for k, p in self.procs.items()}
+
+    def finish(self):
+        seconds = time.time() - self.began
+        res = {}
+        for k, p in self.procs.items():
+            last = task_counts(p.pid)
+            threads = []
+            for tid, (name, switches, cpu) in last.items():
+                name0, switches0, cpu0 = self.first[k].get(tid, (name, 0, 0.0))
+                threads.append({"main": tid == p.pid, "name": name, "wakeups": switches - switches0,
+                                "cpu_ms": cpu - cpu0})
+            res[k] = {"minutes": seconds / 60, "threads": threads}
+            p.kill()
+            p.wait()
+        return res
 
 
 # ---------------------------------------------------------- whole programs
@@ -81,6 +146,7 @@ def program_folder(build, root, n, date):
     os.makedirs(folder)
     shutil.copy2(os.path.join(build, "tolvek"), folder)
     shutil.copy2(os.path.join(build, "tolvek.wav"), folder)
+    shutil.copy2(os.path.join(build, "tolvek-print.so"), folder)
     if n:
         run([os.path.join(build, "bench", "board_driver"), "make", str(n), folder, date])
         os.remove(os.path.join(folder, "reminders.rem"))
@@ -110,9 +176,9 @@ def start_xvfb():
 
 
 def startup(build, root, rounds, platform_name, display=None):
-    """Alternating launches of the program (A) and the bare window (B), and of
-    the two bare windows that split the difference: with one line of text
-    (T) and, besides, linked with every Qt library the program links (L)."""
+    """Alternating launches of the program (A) and the floor (F): the bare
+    window with one line of text; and, once a round, the bare window without
+    text (B), for comparison."""
     env = dict(os.environ)
     env.pop("DISPLAY", None)
     extra = ["--settle-ms", "500"]
@@ -127,11 +193,9 @@ def startup(build, root, rounds, platform_name, display=None):
         for p in PAINT_POINTS:
             extra += ["--point", p]
     bare = [os.path.join(build, "bench", "bare_window")]
-    text = bare + ["--text"]
-    libs = [os.path.join(build, "bench", "bare_window_libs"), "--text"]
+    floor = bare + ["--text"]
     res = {n: {"a_ms": [], "b_ms": [], "a_kb": [], "b_kb": [], "ratio": [], "mem_ratio": []} for n in SIZES}
-    res["text"] = {"ms": [], "kb": [], "ratio": [], "mem_ratio": []}
-    res["libs"] = {"ms": [], "kb": [], "ratio": [], "mem_ratio": []}
+    res["bare"] = {"ms": [], "kb": [], "ratio": [], "mem_ratio": []}
 
     def program(n):
         folder = os.path.join(root, "tolvek-%d" % n)
@@ -139,13 +203,13 @@ def startup(build, root, rounds, platform_name, display=None):
         return [os.path.join(folder, "tolvek")]
 
     # One untimed launch of each warms the disk cache and the font cache.
-    for argv in [program(n) for n in SIZES] + [bare, text, libs]:
+    for argv in [program(n) for n in SIZES] + [bare, floor]:
         probe(build, mode, argv, env, extra)
     for _ in range(rounds):
         b_ms = b_kb = None
         for n in SIZES:
             a_ms, a_kb = probe(build, mode, program(n), env, extra)
-            b_ms, b_kb = probe(build, mode, bare, env, extra)
+            b_ms, b_kb = probe(build, mode, floor, env, extra)
             r = res[n]
             r["a_ms"].append(a_ms)
             r["b_ms"].append(b_ms)
@@ -153,13 +217,12 @@ def startup(build, root, rounds, platform_name, display=None):
             r["b_kb"].append(b_kb)
             r["ratio"].append(a_ms / b_ms)
             r["mem_ratio"].append(a_kb / b_kb)
-        for key, argv in (("text", text), ("libs", libs)):
-            ms, kb = probe(build, mode, argv, env, extra)
-            r = res[key]
-            r["ms"].append(ms)
-            r["kb"].append(kb)
-            r["ratio"].append(ms / b_ms)  # against the bare window just before
-            r["mem_ratio"].append(kb / b_kb)
+        ms, kb = probe(build, mode, bare, env, extra)
+        r = res["bare"]
+        r["ms"].append(ms)
+        r["kb"].append(kb)
+        r["ratio"].append(ms / b_ms)  # against the floor just before
+        r["mem_ratio"].append(kb / b_kb)
     return res
 
 
@@ -208,7 +271,7 @@ def verdict(ok):
     return "**met**" if ok else "**missed**"
 
 
-def report(path, bench, starts, peers, rounds, repetitions, seconds):
+def report(path, bench, starts, peers, rest, rounds, repetitions, seconds):
     g = lambda name: bench.get(name, {}).get("real_ms", float("nan"))
     c = lambda name: bench.get(name, {}).get("cpu_ms", float("nan"))
     load = os.getloadavg()
@@ -244,11 +307,23 @@ def report(path, bench, starts, peers, rounds, repetitions, seconds):
             continue
         r300, r10k = median(s[300]["ratio"]), median(s[10000]["ratio"])
         mem = max(median(s[n]["mem_ratio"]) for n in SIZES)
-        w("| start-up to first painted window, 300 records, %s: at most 1.15 x the bare window | %s x | %s |"
-          % (plat, fmt(r300), verdict(r300 <= 1.15)))
-        w("| start-up, 10 000 records, %s: at most 1.3 x | %s x | %s |" % (plat, fmt(r10k), verdict(r10k <= 1.3)))
-        w("| peak memory, %s: at most 1.2 x the bare window (largest of 0, 300, 10 000 records) | %s x | %s |"
-          % (plat, fmt(mem), verdict(mem <= 1.2)))
+        w("| start-up to first painted window, 300 records, %s: at most 1.1 x the floor | %s x | %s |"
+          % (plat, fmt(r300), verdict(r300 <= 1.1)))
+        w("| start-up, 10 000 records, %s: at most 1.15 x the floor | %s x | %s |"
+          % (plat, fmt(r10k), verdict(r10k <= 1.15)))
+        w("| peak memory, %s: at most 1.15 x the floor's (largest of 0, 300, 10 000 records) | %s x | %s |"
+          % (plat, fmt(mem), verdict(mem <= 1.15)))
+    for window, r in rest.items():
+        main = [t for t in r["threads"] if t["main"]][0]
+        per_min = main["wakeups"] / r["minutes"]
+        w("| at rest, %s: at most one wake-up of the main thread a minute (%.1f minutes) | %s a minute "
+          "| %s |" % (window, r["minutes"], fmt(per_min), verdict(per_min <= 1.0)))
+        busiest = max(r["threads"], key=lambda t: t["cpu_ms"])
+        others = max([t["wakeups"] / r["minutes"] for t in r["threads"] if not t["main"]] or [0.0])
+        busy = busiest["cpu_ms"] / (r["minutes"] * 60e3)
+        w("| at rest, %s: no busy thread (processor time of the busiest thread; most wake-ups of any "
+          "other thread) | %s %% (%s ms), %s a minute | %s |"
+          % (window, fmt(busy * 100, 3), fmt(busiest["cpu_ms"], 0), fmt(others), verdict(busy < 0.001 and others <= 1.0)))
     if 10000 in peers:
         pr = median(peers[10000]["ratio"])
         w("| start-up logic on 10 000 reminders faster than `remind -q` on the same reminders | %s x remind's time "
@@ -265,11 +340,12 @@ def report(path, bench, starts, peers, rounds, repetitions, seconds):
     # --- start-up
     w("## Start-up of the whole program")
     w("")
-    w("From launching `tolvek` to its first painted main window, against `bench/bare_window` (a bare Qt "
-      "Widgets window of the main window's size and back colour, centred and shown: no data, no text). "
-      "Each row: median of the program's times (A), of the bare window's (B), and the median of the ratios "
-      "A/B of launches made one after the other. Peak memory is the largest resident set (wait4's "
-      "ru_maxrss) up to half a second after the first paint.")
+    w("From launching `tolvek` to its first painted main window, against the floor `bench/bare_window "
+      "--text` (a bare Qt Widgets window of the main window's size and back colour, centred and shown, "
+      "with one line of text: Qt loads its font database, which any window with text pays). Each row: "
+      "median of the program's times (A), of the floor's (F), and the median of the ratios A/F of "
+      "launches made one after the other. Peak memory is the largest resident set (wait4's ru_maxrss) "
+      "up to half a second after the first paint (a sound the load starts is in it).")
     w("")
     for plat, title in (("offscreen", "Offscreen platform"), ("xvfb", "Under Xvfb (xcb platform)")):
         s = starts.get(plat)
@@ -277,7 +353,7 @@ def report(path, bench, starts, peers, rounds, repetitions, seconds):
             continue
         w("### " + title)
         w("")
-        w("| records | program ms | bare window ms | ratio | program MiB | bare MiB | memory ratio |")
+        w("| records | program ms | floor ms | ratio | program MiB | floor MiB | memory ratio |")
         w("|---:|---:|---:|---:|---:|---:|---:|")
         for n in SIZES:
             r = s[n]
@@ -285,26 +361,41 @@ def report(path, bench, starts, peers, rounds, repetitions, seconds):
                 n, fmt(median(r["a_ms"]), 1), fmt(median(r["b_ms"]), 1), fmt(median(r["ratio"])),
                 fmt(median(r["a_kb"]) / 1024, 1), fmt(median(r["b_kb"]) / 1024, 1), fmt(median(r["mem_ratio"]))))
         w("")
-        w("Where the difference goes: the bare window with one line of text (`bare_window --text`: Qt loads "
-          "its font database) and, besides, linked with the Qt libraries the program links "
-          "(`bare_window_libs --text`: sound and printing, loaded though unused), each against the bare "
-          "window launched just before it; the program's own work is the rest.")
+        w("For comparison, the bare window without text (`bare_window`), against the floor launched just "
+          "before it:")
         w("")
-        w("| window | ms | ratio to bare | MiB | memory ratio |")
+        w("| window | ms | ratio to the floor | MiB | memory ratio |")
         w("|---|---:|---:|---:|---:|")
-        b_ms = median([x for n in SIZES for x in s[n]["b_ms"]])
-        b_kb = median([x for n in SIZES for x in s[n]["b_kb"]])
-        w("| bare window | %s | 1.00 | %s | 1.00 |" % (fmt(b_ms, 1), fmt(b_kb / 1024, 1)))
-        for key, label in (("text", "bare window with text"), ("libs", "with text and the program's libraries")):
-            r = s[key]
-            w("| %s | %s | %s | %s | %s |" % (label, fmt(median(r["ms"]), 1), fmt(median(r["ratio"])),
-                                              fmt(median(r["kb"]) / 1024, 1), fmt(median(r["mem_ratio"]))))
-        for n in (300, 10000):
+        f_ms = median([x for n in SIZES for x in s[n]["b_ms"]])
+        f_kb = median([x for n in SIZES for x in s[n]["b_kb"]])
+        r = s["bare"]
+        w("| bare window, no text | %s | %s | %s | %s |" % (fmt(median(r["ms"]), 1), fmt(median(r["ratio"])),
+                                                          fmt(median(r["kb"]) / 1024, 1), fmt(median(r["mem_ratio"]))))
+        w("| floor: bare window with one line of text | %s | 1.00 | %s | 1.00 |" % (fmt(f_ms, 1), fmt(f_kb / 1024, 1)))
+        for n in SIZES:
             r = s[n]
             w("| the program, %d records | %s | %s | %s | %s |" % (
                 n, fmt(median(r["a_ms"]), 1), fmt(median(r["ratio"])), fmt(median(r["a_kb"]) / 1024, 1),
                 fmt(median(r["mem_ratio"]))))
         w("")
+
+    # --- at rest
+    w("## At rest")
+    w("")
+    w("Both windows left alone while the other measures of this run go on: the program (`tolvek`, 300 "
+      "records, offscreen) with its main window, and the editor opened by \"Edit\" with the focus in the "
+      "Month box (`bench/idle_driver editor`: the program's windows and services, started as the program "
+      "starts them). Counted from 15 s after the start to the end: the voluntary context switches of each "
+      "thread (`/proc/PID/task/*/status`; a thread asleep in its event loop counts one a wake-up) and its "
+      "processor time (`/proc/PID/task/*/stat`).")
+    w("")
+    w("| window | thread | wake-ups | a minute | processor ms |")
+    w("|---|---|---:|---:|---:|")
+    for window, r in rest.items():
+        for t in sorted(r["threads"], key=lambda t: not t["main"]):
+            w("| %s | %s%s | %d | %s | %s |" % (window, t["name"], " (main)" if t["main"] else "", t["wakeups"],
+                                              fmt(t["wakeups"] / r["minutes"]), fmt(t["cpu_ms"], 0)))
+    w("")
 
     # --- peer
     w("## Against a peer: `remind -q`")
@@ -334,30 +425,19 @@ def report(path, bench, starts, peers, rounds, repetitions, seconds):
       "the same run: reading the file once and decoding every record once. `widget_bench` runs the windows "
       "on the offscreen platform. Median wall time (ms) and processor time of the benchmark's thread.")
     w("")
-    w("| benchmark | wall ms | cpu ms | note |")
-    w("|---|---:|---:|---|")
-    for n in (300, 3000, 10000, 30000):
-        name = "BM_StartupLogic/%d" % n
-        floor = g("BM_ReadAndDecode/%d" % n)
-        w("| start-up logic, %d records | %s | %s | %s x reading and decoding the file once; %s board rows |"
-          % (n, fmt(g(name), 3), fmt(c(name), 3), fmt(g(name) / floor, 1),
-             int(bench.get(name, {}).get("board_rows") or 0)))
-    for step, label in ((0, "open and count"), (1, "RollForward"), (2, "CollectDue"), (3, "OrderDue")):
-        name = "BM_StartupStep/10000/%d" % step
-        w("| %s alone, 10000 records | %s | %s | |" % (label, fmt(g(name), 3), fmt(c(name), 3)))
-    rows = [("SortFile, 299 records", "BM_EditorSortFile/299", ""),
-            ("SortFile, 2 000 records", "BM_EditorSortFile/2000", ""),
-            ("FillGrid, 299 records", "BM_EditorFillGrid/299", ""),
-            ("opening the editor, 299 records", "BM_EditorOpen/299", "load: count, FillGrid, show, LoadRecord"),
-            ("Add on 299 records", "BM_EditorAdd/299", "store, sort, FillGrid, new entry"),
-            ("Delete on 299 records", "BM_EditorDelete/299", "sort without the slot, FillGrid, new entry"),
-            ("Sort command on 299 records", "BM_EditorSortCommand/299", "sort, FillGrid, new entry"),
-            ("painting the editor, 299 records", "BM_EditorPaint/299", "the grid's own painting (not in the above)"),
-            ("main window's load in the process, 0 records", "BM_MainWindowLoad/0", "includes its first paint"),
-            ("main window's load in the process, 300 records", "BM_MainWindowLoad/300", ""),
-            ("main window's load in the process, 10 000 records", "BM_MainWindowLoad/10000", "")]
-    for label, name, note in rows:
-        w("| %s | %s | %s | %s |" % (label, fmt(g(name), 3), fmt(c(name), 3), note))
+    w("Every benchmark of every `bench/*_bench` executable, in the order they ran.")
+    w("")
+    w("| executable | benchmark | wall ms | cpu ms | note |")
+    w("|---|---|---:|---:|---|")
+    for name, b in bench.items():
+        note = b["label"] or ""
+        if name.startswith("BM_StartupLogic/"):
+            floor = g("BM_ReadAndDecode/" + name.split("/")[1])
+            note = "%s x reading and decoding the file once; %d board rows" % (
+                fmt(b["real_ms"] / floor, 1), int(b.get("board_rows") or 0))
+        elif b.get("board_rows"):
+            note = (note + "; " if note else "") + "%d board rows" % int(b["board_rows"])
+        w("| %s | `%s` | %s | %s | %s |" % (b["exe"], name, fmt(b["real_ms"], 3), fmt(b["cpu_ms"], 3), note))
     w("")
     with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "method.md")) as f:
         w(f.read().rstrip())
@@ -370,7 +450,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
     ap.add_argument("report")
-    ap.add_argument("--rounds", type=int, default=12)
+    ap.add_argument("--rounds", type=int, default=10)
     ap.add_argument("--repetitions", type=int, default=5)
     args = ap.parse_args()
     build = os.path.abspath(args.build)
@@ -383,6 +463,7 @@ def main():
         today = datetime.date.today().isoformat()
         for n in SIZES:
             program_folder(build, root, n, today)
+        rest = AtRest(build, root)
         starts = {}
         print("start-up, offscreen ...", flush=True)
         starts["offscreen"] = startup(build, root, args.rounds, "offscreen")
@@ -392,7 +473,9 @@ def main():
             starts["xvfb"] = startup(build, root, args.rounds, "xvfb", display)
         print("against remind ...", flush=True)
         peers = peer(build, root, args.rounds)
-        report(args.report, bench, starts, peers, args.rounds, args.repetitions, time.time() - began)
+        print("at rest ...", flush=True)
+        rest = rest.finish()
+        report(args.report, bench, starts, peers, rest, args.rounds, args.repetitions, time.time() - began)
         print("wrote " + args.report)
     finally:
         if xvfb:
