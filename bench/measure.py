@@ -132,7 +132,9 @@ class AtRest:
                 name0, switches0, cpu0 = self.first[k].get(tid, (name, 0, 0.0))
                 threads.append({"main": tid == p.pid, "name": name, "wakeups": switches - switches0,
                                 "cpu_ms": cpu - cpu0})
-            res[k] = {"minutes": seconds / 60, "threads": threads}
+            # Changes of minute the window spanned: one tick each is the budget.
+            changes = int(time.time() // 60) - int(self.began // 60)
+            res[k] = {"minutes": seconds / 60, "changes": changes, "threads": threads}
             p.kill()
             p.wait()
         return res
@@ -316,8 +318,9 @@ def report(path, bench, starts, peers, rest, rounds, repetitions, seconds):
     for window, r in rest.items():
         main = [t for t in r["threads"] if t["main"]][0]
         per_min = main["wakeups"] / r["minutes"]
-        w("| at rest, %s: at most one wake-up of the main thread a minute (%.1f minutes) | %s a minute "
-          "| %s |" % (window, r["minutes"], fmt(per_min), verdict(per_min <= 1.0)))
+        w("| at rest, %s: at most one wake-up of the main thread a minute (%.1f minutes, %d changes of "
+          "minute) | %d wake-ups, %s a minute | %s |" % (window, r["minutes"], r["changes"], main["wakeups"],
+                                                     fmt(per_min), verdict(main["wakeups"] <= max(1, r["changes"]))))
         busiest = max(r["threads"], key=lambda t: t["cpu_ms"])
         others = max([t["wakeups"] / r["minutes"] for t in r["threads"] if not t["main"]] or [0.0])
         busy = busiest["cpu_ms"] / (r["minutes"] * 60e3)
@@ -458,12 +461,12 @@ def main():
     root = tempfile.mkdtemp(prefix="tolvek-perf-")
     xvfb = None
     try:
-        print("benchmarks ...", flush=True)
-        bench = google_benchmarks(build, root, args.repetitions)
         today = datetime.date.today().isoformat()
         for n in SIZES:
             program_folder(build, root, n, today)
-        rest = AtRest(build, root)
+        rest = AtRest(build, root)  # left alone for the whole run
+        print("benchmarks ...", flush=True)
+        bench = google_benchmarks(build, root, args.repetitions)
         starts = {}
         print("start-up, offscreen ...", flush=True)
         starts["offscreen"] = startup(build, root, args.rounds, "offscreen")
