@@ -118,6 +118,27 @@ class ScreenReaderView(unittest.TestCase):
                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"):
             self.assertIn(name, seen)
 
+    @unittest.skipUnless(shutil.which("xdotool"), "xdotool is not installed")
+    def test_2b_board_rows_by_arrow_keys(self):
+        main = probe.window(MAIN)
+        board = probe.control(main, "table", "Important Dates")
+        current = probe.focus_in(main)
+        for _ in range(40):
+            if current == board:
+                break
+            current = focus_after_key(main, "Tab", current)
+        self.assertEqual(current, board)
+        # Each arrow moves one row; the reader reads the row reached.
+        rows = probe.cells(board, 3)
+        for key, row in [("Down", 1), ("Down", 2), ("Up", 1)]:
+            before = probe.current_row(board, 4)
+            press_key(key)
+            probe.wait_for("row %d reached" % row,
+                           lambda: True if probe.current_row(board, 4) == row else None, timeout=5)
+            self.assertNotEqual(before, row)
+            self.assertEqual(probe.cells(board, row + 1)[row], rows[row])
+        self.assertEqual(rows[1][1:5], [" Today", "Mar. ", "01", "Dentist"])
+
     def test_3_editor_boxes_and_grid_by_name(self):
         main = probe.window(MAIN)
         since = len(EVENTS.activated)

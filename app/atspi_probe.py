@@ -163,6 +163,16 @@ def selected_rows(table):
     return sorted(Atspi.Table.get_selected_rows(table))
 
 
+def current_row(table, rows):
+    """The row, among the first `rows`, of the cell the arrow keys reached."""
+    for r in range(rows):
+        for c in range(table.get_n_columns()):
+            cell = table.get_accessible_at(r, c)
+            if cell is not None and focused(cell):
+                return r
+    return None
+
+
 def text_of(node):
     return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
 
