@@ -13,7 +13,7 @@ export TOLVEK_TEST_RUN=${TOLVEK_TEST_RUN:-$$-$(date +%s%N)}
 # The system's print server as a user sees it: its queues and its default.
 # CUPS_SERVER is cleared so that this asks the system, not a test server.
 system_printers() {
-  env -u CUPS_SERVER LC_ALL=C lpstat -v -d 2>&1 | sort
+  { env -u CUPS_SERVER LC_ALL=C lpstat -v -d 2>&1 || true; } | sort
 }
 
 # Processes other than kernel threads and this shell's own children (ps).
@@ -67,15 +67,15 @@ machine_check() {
       echo "$new" >&2
       status=1
     else
-      echo "machine check: note: processes started meanwhile by others (not the suite's):"
-      echo "$new" | sed 's/^/  /'
+      echo "machine check: note: $(echo "$new" | wc -l) processes started meanwhile by others (not the suite's), for example:"
+      echo "$new" | head -5 | cut -c1-120 | sed 's/^/  /'
     fi
   fi
   local gone
   gone=$(comm -23 "$dir/processes.before" "$dir/processes.after")
   if [ -n "$gone" ]; then
-    echo "machine check: note: processes that ended during the suite:"
-    echo "$gone" | sed 's/^/  /'
+    echo "machine check: note: $(echo "$gone" | wc -l) processes ended during the suite, for example:"
+    echo "$gone" | head -5 | cut -c1-120 | sed 's/^/  /'
   fi
   [ $status = 0 ] && echo "machine check: the same printers and processes before and after the suite"
   return $status
