@@ -19,6 +19,8 @@ PACKAGES=(
   at-spi2-core dbus python3 python3-gi gir1.2-atspi-2.0 dbus-x11
   # desktop integration: desktop entry check, keys typed into the real windows
   desktop-file-utils xdotool
+  # a window manager for the accessibility checks (window activation)
+  openbox
   # peer for the benchmark comparison
   remind
 )
