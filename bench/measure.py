@@ -118,7 +118,7 @@ class AtRest:
         self.procs["main window"] = subprocess.Popen([os.path.join(main, "tolvek")], cwd=main, **quiet)
         self.procs["editor, a box focused"] = subprocess.Popen(
             [os.path.join(build, "bench", "idle_driver"), "editor", editor], cwd=editor, **quiet)
-        time.sleep(15)  # past the start and the caret's last blinks
+        time.sleep(45)  # past the caret's last blinks and Qt's pooled threads, which end 30 s idle
         self.began = time.time()
         self.first = {k: task_counts(p.pid) for k, p in self.procs.items()}
 
@@ -388,7 +388,7 @@ def report(path, bench, starts, peers, rest, rounds, repetitions, seconds):
     w("Both windows left alone while the other measures of this run go on: the program (`tolvek`, 300 "
       "records, offscreen) with its main window, and the editor opened by \"Edit\" with the focus in the "
       "Month box (`bench/idle_driver editor`: the program's windows and services, started as the program "
-      "starts them). Counted from 15 s after the start to the end: the voluntary context switches of each "
+      "starts them). Counted from 45 s after the start to the end: the voluntary context switches of each "
       "thread (`/proc/PID/task/*/status`; a thread asleep in its event loop counts one a wake-up) and its "
       "processor time (`/proc/PID/task/*/stat`).")
     w("")
