@@ -98,18 +98,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // itself starts every table afresh.
   static FixedClock clock(DateTime{2026, 3, 10, 9, 5, 0});
   static FileTable files(Env::Default());
-  static DataFile data(files);
+  static DataFile data_file(files);
   static BoardRows rows, reference;
   clock.Set(DateTime{year, month, day, 9, 5, 0});
   // What the month view's redraw for today leaves behind.
   DateContext dates;
   dates.SetToday(clock);
 
-  data.Open(DataPath());
-  const std::int32_t count = data.Count();
+  data_file.Open(DataPath());
+  const std::int32_t count = data_file.Count();
   CHECK(count == static_cast<std::int32_t>(before.size() / kRecordLength));
-  RollForward(data, dates, clock.Now(), count);
-  DueTable due = CollectDue(data, dates, count);
+  RollForward(data_file, dates, clock.Now(), count);
+  DueTable due = CollectDue(data_file, dates, count);
   CHECK(due.size() <= 2 * static_cast<std::size_t>(count));
   const std::int32_t next_due = static_cast<std::int32_t>(due.size()) + 1;
 
