@@ -43,8 +43,6 @@ class CalendarForm : public Form {
   Grid* Grid1 = nullptr;       // the board
 
   MonthView& Month() { return *month_; }
-  // The board texts of the last load (row 1 is the first board row).
-  const BoardRows& LastBoard() const { return last_board_; }
 
   // The credits: three texts, each beginning with four blanks.
   static QString CreditsText();
@@ -54,13 +52,12 @@ class CalendarForm : public Form {
 
  private:
   void Tick();
-  // Steps 9 to 15 of the load: folder, lock, data file, roll-forward, board.
+  // The middle of the load: folder, lock, data file, roll-forward, board.
   // False when the program was ended because of a failure.
   bool OpenAndBuildBoard(BoardRows& rows);
   void Fail(const std::string& text);
 
   std::unique_ptr<MonthView> month_;
-  BoardRows last_board_;
 };
 
 Form* MakeCalendarForm(App& app);

@@ -23,6 +23,8 @@
 #include "board/due_board.h"
 #include "board/roll_forward.h"
 #include "store/clock.h"
+#include "store/data_file.h"
+#include "store/date_context.h"
 #include "store/file_table.h"
 #include "store/text.h"
 
@@ -96,42 +98,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // itself starts every table afresh.
   static FixedClock clock(DateTime{2026, 3, 10, 9, 5, 0});
   static FileTable files(Env::Default());
-  static DateRules rules(clock, files);
-  static std::vector<DueRow> due;
+  static DataFile data_file(files);
   static BoardRows rows, reference;
   clock.Set(DateTime{year, month, day, 9, 5, 0});
   // What the month view's redraw for today leaves behind.
-  rules.FillDaysInMonth(year);
-  rules.UpdateLeapFlag();
-  rules.ComputeTodayNo();
+  DateContext dates;
+  dates.SetToday(clock);
 
-  rules.FileNo = files.FreeFile();
-  files.Open(rules.FileNo, DataPath());
-  const std::int32_t count = files.RecordCount(rules.FileNo);
+  data_file.Open(DataPath());
+  const std::int32_t count = data_file.Count();
   CHECK(count == static_cast<std::int32_t>(before.size() / kRecordLength));
-  RollForward(rules, count);
-  CollectDue(rules, count);
-  CHECK(rules.NextDue >= 1 && rules.NextDue <= 2 * count + 1);
+  RollForward(data_file, dates, clock.Now(), count);
+  DueTable due = CollectDue(data_file, dates, count);
+  CHECK(due.size() <= 2 * static_cast<std::size_t>(count));
+  const std::int32_t next_due = static_cast<std::int32_t>(due.size()) + 1;
 
-  due = rules.DueList;
-  const std::int32_t next_due = rules.NextDue;
+  DueTable reference_due = due;
   rows.assign(kDueTableRows, BoardRow{});  // as EmptyBoardRows()
   int turns = 0;
-  const OrderResult result = OrderDue(rules, year, rows, [&] { ++turns; });
+  const OrderResult result = OrderDue(due, dates.TodayNo, year, rows, [&] { ++turns; });
 
-  rules.DueList = due;
-  rules.NextDue = next_due;
   reference.assign(kDueTableRows, BoardRow{});
   int reference_turns = 0;
-  const OrderResult expected = OrderDueByTurns(rules, year, reference, [&] { ++reference_turns; });
+  const OrderResult expected =
+      OrderDueByTurns(reference_due, dates.TodayNo, year, reference, [&] { ++reference_turns; });
   CHECK(result.rows == expected.rows);
   CHECK(turns == reference_turns && turns >= 1);
   CHECK(rows == reference);
+  for (std::size_t j = 0; j < due.size(); ++j) CHECK(due[j].taken == reference_due[j].taken);
 
   // Nearest first; with nothing due, the single "No Events Scheduled." row.
-  // (A board can stay empty: a stored day number of 999, the mark of an
-  // entry already shown, is never shown itself.)
-  CHECK(result.rows >= 0 && result.rows <= std::max<std::int32_t>(next_due - 1, 1));
+  CHECK(result.rows >= 1 && result.rows <= std::max<std::int32_t>(next_due - 1, 1));
   if (result.rows >= 1 && rows[1][4] != kNoEvents) {
     for (int r = 2; r <= result.rows; ++r) CHECK(DaysAhead(rows[r - 1]) <= DaysAhead(rows[r]));
   }

@@ -49,23 +49,35 @@ void MoveWeekly(ReminderRecord& r, int tm, int td, const std::array<std::int16_t
 
 }  // namespace
 
-void RollForward(DateRules& rules, std::int32_t count) {
-  const DateTime now = rules.clock().Now();
-  const int tm = now.month, td = now.day;
-  ReminderRecord& r = rules.RecordBuffer;
-  for (std::int32_t slot = 1; slot <= count; ++slot) {
-    rules.files().ReadSlot(rules.FileNo, slot, r);
-    if (IsCode(r.Repeat, 'M')) {
-      MoveMonthly(r, tm, td);
-    } else if (IsCode(r.Repeat, 'W')) {
-      MoveWeekly(r, tm, td, rules.DaysInMonth);
-    } else if (IsCode(r.Repeat, 'D')) {
-      r.Month = static_cast<std::int16_t>(tm);
-      r.Day = static_cast<std::int16_t>(td);
-    }
-    rules.ComputeDayNo();
-    rules.files().WriteSlot(rules.FileNo, slot, r);
+void RollRecord(ReminderRecord& r, const DateContext& dates, const DateTime& today) {
+  const int tm = today.month, td = today.day;
+  if (IsCode(r.Repeat, 'M')) {
+    MoveMonthly(r, tm, td);
+  } else if (IsCode(r.Repeat, 'W')) {
+    MoveWeekly(r, tm, td, dates.DaysInMonth);
+  } else if (IsCode(r.Repeat, 'D')) {
+    r.Month = static_cast<std::int16_t>(tm);
+    r.Day = static_cast<std::int16_t>(td);
   }
+  ComputeDayNo(r, dates.LeapFlag);
+}
+
+std::int32_t RollForward(DataFile& data, const DateContext& dates, const DateTime& today,
+                         std::int32_t count) {
+  std::int32_t written = 0;
+  for (std::int32_t slot = 1; slot <= count; ++slot) {
+    const ReminderRecord old = data.Read(slot);
+    ReminderRecord r = old;
+    RollRecord(r, dates, today);
+    // Most records come back as they were (a one-time or annual reminder
+    // whose day number is already right): writing those again would change
+    // no byte on disk, so only the moved ones cost a write. Records compare
+    // equal exactly when their 42 bytes do.
+    if (r == old) continue;
+    data.Write(slot, r);
+    ++written;
+  }
+  return written;
 }
 
 }  // namespace tolvek

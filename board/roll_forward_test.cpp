@@ -87,7 +87,7 @@ TEST(RollForwardTest, MovesEveryReminderByItsTableLoadAfterLoad) {
     world.Store({MakeRecord(c.month, c.day, 4, "Event", c.repeat, 1990, c.stored_day_no)}, false);
     for (std::size_t load = 0; load < c.loads.size(); ++load) {
       SCOPED_TRACE("load " + std::to_string(load + 1));
-      RollForward(world.rules, world.Count());
+      world.Roll();
       const ReminderRecord r = world.Slot(1);
       EXPECT_EQ(r.Month, c.loads[load].month);
       EXPECT_EQ(r.Day, c.loads[load].day);
@@ -112,7 +112,7 @@ TEST(RollForwardTest, VisitsWholeRecordsOnlyAndKeepsTheirOrder) {
     std::fwrite("0123456789abcdef", 1, 16, f);
     std::fclose(f);
   }
-  RollForward(world.rules, world.Count());
+  EXPECT_EQ(world.Roll(), 3);
   EXPECT_EQ(FieldText(world.Slot(1).Event).substr(0, 5), "first");
   EXPECT_EQ(FieldText(world.Slot(2).Event).substr(0, 6), "second");
   EXPECT_EQ(world.Slot(2).DayNo, 69);
@@ -124,14 +124,14 @@ TEST(RollForwardTest, VisitsWholeRecordsOnlyAndKeepsTheirOrder) {
   ASSERT_EQ(std::fread(tail, 1, 16, f), 16u);
   std::fclose(f);
   EXPECT_STREQ(tail, "0123456789abcdef");
-  // The last record stays in the shared buffer.
-  EXPECT_EQ(world.rules.RecordBuffer, world.Slot(3));
+  // The last record stays in the record buffer.
+  EXPECT_EQ(world.data.RecordBuffer(), world.Slot(3));
 }
 
 TEST(RollForwardTest, EmptyFileIsNeitherReadNorWritten) {
   DataFileWorld world(Day(2026, 3, 10));
   world.Store({});
-  RollForward(world.rules, 0);
+  EXPECT_EQ(RollForward(world.data, world.dates, world.clock.Now(), 0), 0);
   EXPECT_EQ(std::filesystem::file_size(world.path()), 0u);
 }
 
@@ -140,10 +140,25 @@ TEST(RollForwardTest, NeverEmptiedSlotsAreWrittenBackAsRecords) {
   // and is written back: month 0 has no day number, so DayNo stays 0.
   DataFileWorld world(Day(2026, 3, 10));
   world.Store({});
-  world.files.WriteSlot(world.rules.FileNo, 2, MakeRecord(3, 10, 0, "x", "D "));
-  RollForward(world.rules, world.Count());
+  world.data.Write(2, MakeRecord(3, 10, 0, "x", "D "));
+  world.Roll();
   EXPECT_EQ(world.Slot(1), ReminderRecord{});
   EXPECT_EQ(world.Slot(2).DayNo, 69);
+}
+
+TEST(RollForwardTest, WritesBackOnlyTheRecordsItChanged) {
+  DataFileWorld world(Day(2026, 3, 10));
+  world.Store({MakeRecord(3, 20, 0, "one-time"), MakeRecord(3, 3, 0, "weekly", "W "),
+               MakeRecord(7, 4, 0, "annual", "A "), MakeRecord(1, 1, 0, "stale day number", "  ", 0, 3)},
+              false);
+  // Slots 1 and 3 hold their right day numbers already.
+  world.data.Write(1, DatedRecord(3, 20, 0, "one-time"));
+  world.data.Write(3, DatedRecord(7, 4, 0, "annual", "A "));
+  EXPECT_EQ(world.Roll(), 2);  // the weekly one and the stale day number
+  EXPECT_EQ(world.Slot(2).Day, 10);
+  EXPECT_EQ(world.Slot(4).DayNo, 1);
+  // A second load finds nothing to move.
+  EXPECT_EQ(world.Roll(), 0);
 }
 
 }  // namespace

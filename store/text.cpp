@@ -1,5 +1,6 @@
 #include "store/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -193,6 +194,26 @@ std::string Utf8ToCp1252(std::string_view utf8) {
     }
     const auto byte = CodePointToByte(cp);
     out += byte ? static_cast<char>(*byte) : '?';
+  }
+  return out;
+}
+
+std::vector<std::string> CharsOutsideCp1252(std::string_view utf8) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::string_view one = utf8.substr(i, length);
+    const std::string converted = Utf8ToCp1252(one);
+    i += one.size();
+    if (converted.size() == 1 && (converted != "?" || one == "?")) continue;
+    // A malformed sequence stands as the replacement character.
+    bool whole = one.size() == length && lead >= 0xC2 && lead <= 0xF4;
+    for (std::size_t k = 1; whole && k < one.size(); ++k)
+      whole = (static_cast<unsigned char>(one[k]) & 0xC0) == 0x80;
+    const std::string shown = whole && converted.size() == 1 ? std::string(one) : std::string("\xEF\xBF\xBD");
+    if (std::find(out.begin(), out.end(), shown) == out.end()) out.push_back(shown);
   }
   return out;
 }
