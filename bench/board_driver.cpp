@@ -77,13 +77,10 @@ int Make(int n, const std::string& folder, const std::string& date) {
   if (!ParseDate(date, today)) return 2;
   bench::WriteFile(folder + "/Tolvek.Dat", bench::EncodeAll(bench::MakeRecords(n, today.year)));
   Env::Default().ChangeFolder(folder);
-  // A monthly reminder moves a month a load: a year of loads brings every
-  // one to its next occurrence.
+  // One load brings every reminder to its next occurrence.
   Load load(today);
-  for (int i = 0; i < 13; ++i) {
-    BoardRows rows = EmptyBoardRows();
-    load.Run(rows);
-  }
+  BoardRows rows = EmptyBoardRows();
+  load.Run(rows);
   const std::string bytes = bench::ReadFile("Tolvek.Dat");
   std::vector<ReminderRecord> records;
   for (std::size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength)

@@ -9,8 +9,10 @@ namespace {
 
 // The board's texts of a DueList row: day number, month, day, warning,
 // event, repeat code, anniversary year.
+// Column 8 marks next year's occurrences ("1"), whose anniversaries count one
+// year more.
 enum DueColumn { kDayNoCol = 1, kMonthCol = 2, kDayCol = 3, kWarnCol = 4, kEventCol = 5,
-                 kRepeatCol = 6, kAnnCol = 7 };
+                 kRepeatCol = 6, kAnnCol = 7, kNextYearCol = 8 };
 
 constexpr int kTaken = 999;       // a DueList entry already on the board
 constexpr int kLargestDay = 998;  // day numbers above it are never picked
@@ -28,7 +30,7 @@ const DueRow& DueAt(const DateRules& rules, std::int64_t row) {
 
 std::int32_t ValueOf(const DueRow& row, int column) { return LeadingInteger(row[column]); }
 
-void AddEntry(DateRules& rules, std::int32_t day_no) {
+void AddEntry(DateRules& rules, std::int32_t day_no, bool next_year) {
   const ReminderRecord& r = rules.RecordBuffer;
   if (rules.NextDue >= static_cast<std::int32_t>(rules.DueList.size()))
     rules.DueList.resize(static_cast<std::size_t>(rules.NextDue) + 1);
@@ -40,6 +42,7 @@ void AddEntry(DateRules& rules, std::int32_t day_no) {
   row[kEventCol] = FieldText(r.Event);
   row[kRepeatCol] = FieldText(r.Repeat);
   row[kAnnCol] = DecimalText(r.Ann);
+  if (next_year) row[kNextYearCol] = "1";
   ++rules.NextDue;
   // The row after the last entry stays there, empty: the turns read it too.
   if (rules.NextDue >= static_cast<std::int32_t>(rules.DueList.size()))
@@ -100,7 +103,9 @@ class BoardWriter {
       cells[3] = TwoDigits(ValueOf(e, kDayCol));
       cells[4] = Trim(e[kEventCol]);
       const std::int32_t ann = ValueOf(e, kAnnCol);
-      if (ann != 0) cells[5] = DecimalText(static_cast<std::int64_t>(year_) - ann) + " Years";
+      // Next year's occurrence is next year's anniversary.
+      const int year = year_ + (e[kNextYearCol] == "1" ? 1 : 0);
+      if (ann != 0) cells[5] = DecimalText(static_cast<std::int64_t>(year) - ann) + " Years";
     }
 
     if (pick >= 0) {
@@ -124,6 +129,14 @@ class BoardWriter {
 
 }  // namespace
 
+std::int32_t NextYearDayNo(const ReminderRecord& r, int leap_flag, int next_leap_flag) {
+  // DayNo counts this year's leap day from March on. Next year's January and
+  // February follow this year's last day; from March on, next year's own
+  // leap day is what counts.
+  if (r.Month >= 3 && r.Month <= 12) return r.DayNo + 365 + next_leap_flag;
+  return r.DayNo + 365 + leap_flag;
+}
+
 BoardRows EmptyBoardRows() { return BoardRows(kDueTableRows); }
 
 void CollectDue(DateRules& rules, std::int32_t count) {
@@ -136,14 +149,13 @@ void CollectDue(DateRules& rules, std::int32_t count) {
   // This year's occurrences, then next year's, each in slot order.
   for (std::int32_t slot = 1; slot <= count; ++slot) {
     rules.files().ReadSlot(rules.FileNo, slot, r);
-    if (IsDue(r.DayNo, r.Warn, today)) AddEntry(rules, r.DayNo);
+    if (IsDue(r.DayNo, r.Warn, today)) AddEntry(rules, r.DayNo, false);
   }
-  // Next year's day numbers continue this year's: 1 January is 366 in a
-  // common year. Measured against today, that is today - 365 against DayNo.
-  const std::int32_t next_year_today = today - 365;
+  const int next_leap_flag = LeapYear(rules.clock().Now().year + 1);
   for (std::int32_t slot = 1; slot <= count; ++slot) {
     rules.files().ReadSlot(rules.FileNo, slot, r);
-    if (IsDue(r.DayNo, r.Warn, next_year_today)) AddEntry(rules, r.DayNo + 365);
+    const std::int32_t v = NextYearDayNo(r, rules.LeapFlag, next_leap_flag);
+    if (IsDue(v, r.Warn, today)) AddEntry(rules, v, true);
   }
 }
 

@@ -33,11 +33,17 @@ inline constexpr const char* kSoundFile = "tolvek.wav";
 // A fresh BoardRows: rows 0..500, every cell empty.
 BoardRows EmptyBoardRows();
 
+// The day number of the record's occurrence next year, counted on from this
+// year's day numbers: this year's length (365, or 366 with leap_flag) and
+// the day of next year (whose leap day next_leap_flag counts from March on).
+// 1 January is 366 after a common year and 367 after a leap year.
+std::int32_t NextYearDayNo(const ReminderRecord& record, int leap_flag, int next_leap_flag);
+
 // Empties DueList, then reads slots 1 to count of the data file twice: this
 // year's occurrence (day number DayNo) of every record that is due, then next
-// year's (DayNo + 365). An occurrence d days away (d >= 0) is due when d <= 1
-// or d < Warn. NextDue ends as the number of entries + 1. DueList grows
-// beyond row 500 when more are due.
+// year's (NextYearDayNo). An occurrence d days away (d >= 0) is due when
+// d <= 1 or d < Warn. NextDue ends as the number of entries + 1. DueList
+// grows beyond row 500 when more are due.
 void CollectDue(DateRules& rules, std::int32_t count);
 
 // What OrderDue wrote.
@@ -48,8 +54,9 @@ struct OrderResult {
 // Takes the entries of DueList out in ascending day number (equal day numbers:
 // the later DueList row first), marks each taken one "999" and writes a board
 // row for it into rows; on_turn runs at the start of every turn (at least
-// one). Reads TodayNo; current_year counts the years of anniversaries. With
-// nothing due the board gets the single "No Events Scheduled." row.
+// one). Reads TodayNo; current_year counts the years of anniversaries, and
+// current_year + 1 those of next year's occurrences. With nothing due the
+// board gets the single "No Events Scheduled." row.
 OrderResult OrderDue(DateRules& rules, int current_year, BoardRows& rows,
                      const std::function<void()>& on_turn = {});
 

@@ -29,6 +29,20 @@ void SetMonthDay(ReminderRecord& r, int month, int day) {
   r.Day = static_cast<std::int16_t>(day);
 }
 
+// In January, a weekly reminder still on a December day is last December's:
+// it goes on by whole weeks from that day to the first one on or after today
+// (6 days ahead at most), stored as the real date, in January or in the first
+// days of February. A Day of 0 or below stands for a day of November and is
+// counted the same way.
+void MoveLastDecember(ReminderRecord& r, int td, const std::array<std::int16_t, 13>& dim) {
+  const int d = r.Day;
+  const int behind = dim[12] - d + td;  // days from that day to today, at least 1
+  const int weeks = (behind + 6) / 7;
+  const int january_day = d + 7 * weeks - dim[12];
+  if (january_day <= dim[1]) SetMonthDay(r, 1, january_day);
+  else SetMonthDay(r, 2, january_day - dim[1]);
+}
+
 // The weekly rule: one week on. Month and Day are not kept normalised: a Day
 // of 0 or below stands for a day of the month before.
 void MoveWeekly(ReminderRecord& r, int tm, int td, const std::array<std::int16_t, 13>& dim) {
@@ -36,6 +50,7 @@ void MoveWeekly(ReminderRecord& r, int tm, int td, const std::array<std::int16_t
   const int dim_today = dim[tm];
   if (m == tm && d >= td) return;                     // due later this month, or today
   if (tm == 12 && m == 1) return;                     // next year's January
+  if (tm == 1 && m == 12 && d <= dim[12]) { MoveLastDecember(r, td, dim); return; }
   if (m == 12 && d < td && dim_today < d + 7) { SetMonthDay(r, 13, d - dim_today + 7); return; }
   if (tm == 1 && m == 12 && dim_today < d + 7) { SetMonthDay(r, 13, d - dim_today + 7); return; }
   if (m > tm) return;
@@ -49,21 +64,34 @@ void MoveWeekly(ReminderRecord& r, int tm, int td, const std::array<std::int16_t
 
 }  // namespace
 
+void RollOnce(ReminderRecord& r, const RollDay& today) {
+  if (IsCode(r.Repeat, 'M')) {
+    MoveMonthly(r, today.month, today.day);
+  } else if (IsCode(r.Repeat, 'W')) {
+    MoveWeekly(r, today.month, today.day, today.days_in_month);
+  } else if (IsCode(r.Repeat, 'D')) {
+    r.Month = static_cast<std::int16_t>(today.month);
+    r.Day = static_cast<std::int16_t>(today.day);
+  }
+  ComputeDayNo(r, today.leap_flag);
+}
+
+bool RollToNextOccurrence(ReminderRecord& r, const RollDay& today) {
+  for (int step = 0; step < kMaxRollSteps; ++step) {
+    const ReminderRecord before = r;
+    RollOnce(r, today);
+    if (r == before) return true;
+  }
+  return false;
+}
+
 void RollForward(DateRules& rules, std::int32_t count) {
   const DateTime now = rules.clock().Now();
-  const int tm = now.month, td = now.day;
+  const RollDay today{now.month, now.day, rules.DaysInMonth, rules.LeapFlag};
   ReminderRecord& r = rules.RecordBuffer;
   for (std::int32_t slot = 1; slot <= count; ++slot) {
     rules.files().ReadSlot(rules.FileNo, slot, r);
-    if (IsCode(r.Repeat, 'M')) {
-      MoveMonthly(r, tm, td);
-    } else if (IsCode(r.Repeat, 'W')) {
-      MoveWeekly(r, tm, td, rules.DaysInMonth);
-    } else if (IsCode(r.Repeat, 'D')) {
-      r.Month = static_cast<std::int16_t>(tm);
-      r.Day = static_cast<std::int16_t>(td);
-    }
-    rules.ComputeDayNo();
+    RollToNextOccurrence(r, today);
     rules.files().WriteSlot(rules.FileNo, slot, r);
   }
 }

@@ -8,12 +8,11 @@ int LeapYear(int year) {
   return year % 4 == 0 ? 1 : 0;
 }
 
-void DateRules::ComputeDayNo() {
-  ReminderRecord& r = RecordBuffer;
+void ComputeDayNo(ReminderRecord& r, std::int16_t leap_flag) {
   if (r.Month == 13) r.Month = 1;
   if (r.Month < 1 || r.Month > 12) return;
   int day_no = r.Day + kCumulativeDays[r.Month];
-  if (r.Month >= 3) day_no += LeapFlag;
+  if (r.Month >= 3) day_no += leap_flag;
   // A Day near the ends of its range would overflow 16 bits: keep DayNo.
   if (day_no < INT16_MIN || day_no > INT16_MAX) return;
   r.DayNo = static_cast<std::int16_t>(day_no);

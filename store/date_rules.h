@@ -18,6 +18,11 @@ inline constexpr std::array<std::int16_t, 13> kCumulativeDays = {0,   0,   31,  
                                                                  120, 151, 181, 212, 243,
                                                                  273, 304, 334};
 
+// The record's DayNo from its Month and Day (Month 13 becomes 1), with the
+// leap day of the current year (leap_flag 0 or 1) from March on. A month
+// outside 1..13, or a result outside the 16-bit range, leaves DayNo as it was.
+void ComputeDayNo(ReminderRecord& record, std::int16_t leap_flag);
+
 // Columns 0..10 of one row of the due table; see board/due_board.h.
 using DueRow = std::array<std::string, 11>;
 
@@ -51,9 +56,8 @@ class DateRules {
   std::vector<DueRow> DueList;
   std::int32_t NextDue = 1;
 
-  // DayNo of RecordBuffer from its Month and Day (Month 13 becomes 1). A month
-  // outside 1..13, or a result outside the 16-bit range, leaves DayNo as it was.
-  void ComputeDayNo();
+  // ComputeDayNo of RecordBuffer with LeapFlag.
+  void ComputeDayNo() { tolvek::ComputeDayNo(RecordBuffer, LeapFlag); }
   // LeapFlag from the clock's current year.
   void UpdateLeapFlag();
   // TodayNo from the clock's month and day and LeapFlag.
