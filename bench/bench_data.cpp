@@ -10,7 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "store/date_rules.h"
+#include "store/date_context.h"
 #include "store/text.h"
 
 namespace tolvek::bench {

@@ -16,7 +16,8 @@
 #include "bench/bench_data.h"
 #include "board/due_board.h"
 #include "board/roll_forward.h"
-#include "store/date_rules.h"
+#include "store/date_context.h"
+#include "store/data_file.h"
 #include "store/file_table.h"
 
 using namespace tolvek;
@@ -27,31 +28,28 @@ bool ParseDate(const std::string& text, DateTime& date) {
   return std::sscanf(text.c_str(), "%d-%d-%d", &date.year, &date.month, &date.day) == 3;
 }
 
-// The load's logic: the shared module as the month view leaves it, the data
+// The load's logic: the date context as the month view leaves it, the data
 // file opened, rolled forward, collected and ordered.
 struct Load {
-  explicit Load(DateTime today) : clock(today), files(Env::Default()), rules(clock, files) {
-    rules.FillDaysInMonth(today.year);
-    rules.UpdateLeapFlag();
-    rules.ComputeTodayNo();
-    rules.DataPath = "Tolvek.Dat";
-    rules.TempPath = "Tmp.Tmp";
+  explicit Load(DateTime today) : clock(today), files(Env::Default()), data(files) {
+    dates.SetToday(clock);
   }
   ~Load() { files.CloseAll(); }
 
   OrderResult Run(BoardRows& rows) {
-    rules.FileNo = files.OpenRecordFile(rules.DataPath);
-    const std::int32_t count = files.RecordCount(rules.FileNo);
-    RollForward(rules, count);
-    CollectDue(rules, count);
-    const OrderResult result = OrderDue(rules, clock.Now().year, rows);
-    files.Close(rules.FileNo);
+    data.Open("Tolvek.Dat");
+    const std::int32_t count = data.Count();
+    RollForward(data, dates, clock.Now(), count);
+    DueTable due = CollectDue(data, dates, clock.Now().year, count);
+    const OrderResult result = OrderDue(due, dates.TodayNo, clock.Now().year, rows);
+    data.Close();
     return result;
   }
 
   FixedClock clock;
   FileTable files;
-  DateRules rules;
+  DataFile data;
+  DateContext dates;
 };
 
 int Run(const std::string& folder, const std::string& date) {

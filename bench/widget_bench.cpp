@@ -42,13 +42,11 @@ class EditorWorld {
                        [](const ReminderRecord& a, const ReminderRecord& b) { return a.DayNo < b.DayNo; });
     bytes_ = bench::EncodeAll(records);
     std::filesystem::current_path(world_.folder());
-    bench::WriteFile(DataFile(), bytes_);
+    bench::WriteFile(DataPath(), bytes_);
     App& a = app();
     RegisterWindows(a);
-    a.rules.DataPath = kDataFile;
-    a.rules.TempPath = kTempFile;
-    a.rules.UpdateLeapFlag();
-    a.rules.FileNo = a.files.OpenRecordFile(a.rules.DataPath);
+    a.dates.UpdateLeapFlag(*a.services.clock);
+    a.data.Open(kDataFile);
   }
   ~EditorWorld() {
     app().forms.DestroyAll();
@@ -56,7 +54,7 @@ class EditorWorld {
   }
 
   App& app() { return *world_.app; }
-  std::string DataFile() const { return world_.PathOf(kDataFile); }
+  std::string DataPath() const { return world_.PathOf(kDataFile); }
 
   EditorForm* Open() {
     app().forms.Show(FormId::Editor);
@@ -67,8 +65,8 @@ class EditorWorld {
   void Restore(EditorForm* editor) {
     App& a = app();
     a.files.CloseAll();
-    bench::WriteFile(DataFile(), bytes_);
-    a.rules.FileNo = a.files.OpenRecordFile(a.rules.DataPath);
+    bench::WriteFile(DataPath(), bytes_);
+    a.data.Open(kDataFile);
     editor->RecCount = n_;
     editor->RecNo = n_ + 1;
     editor->LoadRecord();

@@ -104,40 +104,36 @@ void CalendarForm::Fail(const std::string& text) {
 
 void CalendarForm::Load() {
   App& a = app();
-  DateRules& rules = a.rules;
 
-  Timer1->setInterval(10);  // 1: the clock ticks from now on
+  Timer1->setInterval(10);  // the clock ticks from now on
   Timer1->start();
-  CentreOnScreen();         // 2
-  rules.HighlightIndex = 1; // 3
-  rules.NormalBack = month_->CellBack(0);  // 4
-  rules.NormalFore = month_->CellFore(0);
-  Credits->setText(CreditsText());         // 5
-  BoardRows rows = EmptyBoardRows();       // 6
-  rules.FileNo = a.files.FreeFile();       // 7
-  // 8: today's month; leaves DaysInMonth, LeapFlag and TodayNo for today.
+  CentreOnScreen();
+  month_->StartHighlight();
+  Credits->setText(CreditsText());
+  BoardRows rows = EmptyBoardRows();
+  // Today's month; leaves the date context for today.
   month_->GoToToday();
   month_->DrawMonth();
 
-  if (!OpenAndBuildBoard(rows)) return;  // 9 to 15
+  if (!OpenAndBuildBoard(rows)) return;
   last_board_ = rows;
 
   QPointer<CalendarForm> self(this);
-  a.forms.Show(FormId::Calendar);   // 16
-  QCoreApplication::processEvents();  // 17: paints, clock ticks, clicks
+  a.forms.Show(FormId::Calendar);
+  QCoreApplication::processEvents();  // paints, clock ticks, clicks
   // A click there may have ended the program or left this window: then
   // nothing more of this load runs.
   if (!self || a.forms.Get(FormId::Calendar) != this) return;
-  if (FirstRowIsToday(rows)) a.services.sound->PlayAsync(kSoundFile);  // 18
+  if (FirstRowIsToday(rows)) a.services.sound->PlayAsync(kSoundFile);
 }
 
 bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
   App& a = app();
-  DateRules& rules = a.rules;
+  DataFile& data = a.data;
   Env& env = a.files.env();
   const std::string& folder = a.services.program_folder;
   try {
-    env.ChangeFolder(folder);  // 9: every file name below is relative to it
+    env.ChangeFolder(folder);  // every file name below is relative to it
 
     // Only one copy of the program may work on the folder's data file: the
     // editor's sort deletes and recreates it.
@@ -156,12 +152,12 @@ bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
       }
     }
 
-    rules.DataPath = kDataFile;  // 10
-    rules.TempPath = kTempFile;
-    a.files.Open(rules.FileNo, rules.DataPath);                   // 11
-    const std::int32_t count = a.files.RecordCount(rules.FileNo);  // 12
+    // Opened afresh on every load: whatever file has the name now.
+    data.Open(kDataFile);
+    const std::int32_t count = data.Count();
+    const DateTime today = a.services.clock->Now();
     try {
-      RollForward(rules, count);  // 13
+      RollForward(data, a.dates, today, count);
     } catch (const FileError& error) {
       // Each slot is written whole or not at all: the records before the one
       // that failed are moved on, the others stand as they were and move at
@@ -175,8 +171,8 @@ bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
                     "they are stored.",
                 MessageButtons::Ok, MessageIcon::Warning);
     }
-    CollectDue(rules, count);                                      // 14
-    const OrderResult board = OrderDue(rules, a.services.clock->Now().year, rows, [this, &a] {  // 15
+    DueTable due = CollectDue(data, a.dates, today.year, count);
+    const OrderResult board = OrderDue(due, a.dates.TodayNo, today.year, rows, [this, &a] {
       SetHourglass(false);
       a.forms.Unload(FormId::Editor);  // coming back from the editor closes it
     });

@@ -54,7 +54,7 @@ class CalendarForm : public Form {
 
  private:
   void Tick();
-  // Steps 9 to 15 of the load: folder, lock, data file, roll-forward, board.
+  // The middle of the load: folder, lock, data file, roll-forward, board.
   // False when the program was ended because of a failure.
   bool OpenAndBuildBoard(BoardRows& rows);
   void Fail(const std::string& text);

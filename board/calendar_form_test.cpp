@@ -110,6 +110,7 @@ class LoggingEnv : public Env {
     }
     std::uint64_t Size() override { return base_->Size(); }
     void Sync() override { base_->Sync(); }
+    bool IsAtPath() override { return base_->IsAtPath(); }
     const std::string& path() const override { return base_->path(); }
 
    private:
@@ -342,17 +343,17 @@ class CalendarFormTest : public QObject {
 
     bool seen_at_open = false;
     env.on_open = [&] {
-      // Steps 1 to 8 are done, the window is not shown yet.
+      // The month view is drawn for today, the window is not shown yet.
       auto* form = app.forms.As<CalendarForm>(FormId::Calendar);
       QVERIFY(form && !form->isVisible());
       QCOMPARE(form->Timer1->interval(), 10);
       QCOMPARE(form->Credits->text(), CalendarForm::CreditsText());
       QVERIFY(form->Month().DrawCount() >= 1);  // the month view was drawn for today
-      QCOMPARE(app.rules.NormalBack, form->Month().CellBack(0));
-      QCOMPARE(app.rules.NormalFore, form->Month().CellFore(0));
-      QCOMPARE(app.rules.TodayNo, std::int16_t(69));
-      QCOMPARE(app.rules.DaysInMonth[2], std::int16_t(28));
-      QCOMPARE(app.rules.FileNo, std::int16_t(1));
+      QCOMPARE(form->Month().Highlight().NormalBack, form->Month().CellBack(0));
+      QCOMPARE(form->Month().Highlight().NormalFore, form->Month().CellFore(0));
+      QCOMPARE(app.dates.TodayNo, std::int16_t(69));
+      QCOMPARE(app.dates.DaysInMonth[2], std::int16_t(28));
+      QCOMPARE(app.files.FreeFile(), std::int16_t(1));
       QCOMPARE(QDir::currentPath(), QDir(QString::fromStdString(world.folder())).canonicalPath());
       seen_at_open = true;
     };
@@ -372,8 +373,8 @@ class CalendarFormTest : public QObject {
     // every whole slot, then the board reads them all twice.
     QCOMPARE(env.log, (QStringList{"folder", "lock Tolvek.lck", "open Tolvek.Dat", "R1", "W1", "R2",
                                    "W2", "R1", "R2", "R1", "R2"}));
-    QCOMPARE(world.app->rules.DataPath, std::string("Tolvek.Dat"));
-    QCOMPARE(world.app->rules.TempPath, std::string("Tmp.Tmp"));
+    QCOMPARE(world.app->data.path(), std::string("Tolvek.Dat"));
+    QCOMPARE(world.app->data.FileNo(), std::int16_t(1));
     // The moved reminder is today's, so the board lists it first and plays.
     QCOMPARE(GridRows(*form->Grid1, 1, 2), (QList<QStringList>{{" Today", "Mar. ", "10", "Weekly", ""},
                                                                {" Tomorrow", "Mar. ", "11", "Tomorrow", ""}}));
@@ -488,7 +489,7 @@ class CalendarFormTest : public QObject {
     QTest::mouseClick(form->Command2, Qt::LeftButton);
     QCOMPARE(world.end.ended, 1);
     QVERIFY(!app.forms.IsLoaded(FormId::Calendar));
-    QVERIFY(!app.files.IsOpen(app.rules.FileNo));
+    QVERIFY(!app.data.IsOpen());
   }
 
   void unusableFolderOrDataFileEndsWithAMessage() {

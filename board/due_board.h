@@ -2,10 +2,10 @@
 // reminder's days of warning, nearest first.
 //
 // The board is built in two steps that need no window: CollectDue gathers the
-// due occurrences of this year and of next year into DueList; OrderDue puts
-// them, nearest first, into BoardRows, a table of the board's texts. ShowBoard
-// then writes BoardRows into the grid. The texts are single-byte Windows-1252,
-// as in the records.
+// due occurrences of this year and of next year into a DueTable; OrderDue
+// takes them out nearest first and writes the board's texts for each, into
+// BoardRows. ShowBoard then writes BoardRows into the grid. The texts are
+// single-byte Windows-1252, as in the records.
 #pragma once
 
 #include <array>
@@ -14,18 +14,30 @@
 #include <string>
 #include <vector>
 
-#include "store/date_rules.h"
+#include "store/data_file.h"
+#include "store/date_context.h"
 
 namespace tolvek {
 
 class Grid;
+
+// One due occurrence of a record.
+struct DueEntry {
+  std::int32_t day_no = 0;  // this year's DayNo, or next year's (NextYearDayNo)
+  ReminderRecord record;
+  bool taken = false;       // already on the board
+  bool next_year = false;   // next year's occurrence: its anniversary is a year on
+};
+// The due occurrences in the order collected; entry i is row i + 1 of the
+// turns below, and the row after the last entry reads as an empty entry.
+using DueTable = std::vector<DueEntry>;
 
 // Columns 0..7 of one board row; cells 1..5 are the grid's columns 1..5.
 using BoardRow = std::array<std::string, 8>;
 // Rows 0..500 at least; row 0 stays empty. Grows when more rows are due.
 using BoardRows = std::vector<BoardRow>;
 
-inline constexpr int kDueTableRows = 501;   // rows 0..500 of DueList and BoardRows
+inline constexpr int kDueTableRows = 501;   // rows 0..500 of a fresh BoardRows
 inline constexpr int kBoardGridRows = 499;  // grid rows 0..498
 inline constexpr const char* kNoEvents = "No Events Scheduled.";
 inline constexpr const char* kSoundFile = "tolvek.wav";
@@ -39,35 +51,36 @@ BoardRows EmptyBoardRows();
 // 1 January is 366 after a common year and 367 after a leap year.
 std::int32_t NextYearDayNo(const ReminderRecord& record, int leap_flag, int next_leap_flag);
 
-// Empties DueList, then reads slots 1 to count of the data file twice: this
-// year's occurrence (day number DayNo) of every record that is due, then next
-// year's (NextYearDayNo). An occurrence d days away (d >= 0) is due when
-// d <= 1 or d < Warn. NextDue ends as the number of entries + 1. DueList
-// grows beyond row 500 when more are due.
-void CollectDue(DateRules& rules, std::int32_t count);
+// Reads slots 1 to count of the data file twice: this year's occurrence (day
+// number DayNo) of every record that is due, then next year's
+// (NextYearDayNo, with the leap flags of current_year and the year after),
+// and returns them. An occurrence d days away from dates.TodayNo (d >= 0) is
+// due when d <= 1 or d < Warn.
+DueTable CollectDue(DataFile& data, const DateContext& dates, int current_year, std::int32_t count);
 
 // What OrderDue wrote.
 struct OrderResult {
   int rows = 0;  // board rows 1..rows were written
 };
 
-// Takes the entries of DueList out in ascending day number (equal day numbers:
-// the later DueList row first), marks each taken one "999" and writes a board
-// row for it into rows; on_turn runs at the start of every turn (at least
-// one). Reads TodayNo; current_year counts the years of anniversaries, and
+// Takes the entries out in ascending day number from 1 to 998 (equal day
+// numbers: the later entry first), marks each taken and writes a board row
+// for it into rows; on_turn runs at the start of every turn (at most one
+// more than there are entries, at least one). today_no is today's day
+// number; current_year counts the years of anniversaries, and
 // current_year + 1 those of next year's occurrences. With nothing due the
 // board gets the single "No Events Scheduled." row.
-OrderResult OrderDue(DateRules& rules, int current_year, BoardRows& rows,
+OrderResult OrderDue(DueTable& due, std::int32_t today_no, int current_year, BoardRows& rows,
                      const std::function<void()>& on_turn = {});
 
-// The same board, picked turn by turn: every turn searches the whole of
-// DueList for the smallest day number. Quadratic; kept as the reference that
+// The same board, picked turn by turn: every turn searches the whole table
+// for the smallest day number. Quadratic; kept as the reference that
 // OrderDue must agree with.
-OrderResult OrderDueByTurns(DateRules& rules, int current_year, BoardRows& rows,
-                            const std::function<void()>& on_turn = {});
+OrderResult OrderDueByTurns(DueTable& due, std::int32_t today_no, int current_year,
+                            BoardRows& rows, const std::function<void()>& on_turn = {});
 
 // Lays out the board grid: 6 columns, rows 0..498 (more when rows_needed asks
-// for it), selected columns 1..5 from row 1, column widths, current row 0.
+// for it), column widths, current row 0.
 void SetupDueGrid(Grid& grid, int rows_needed = kBoardGridRows);
 
 // Writes board rows 1..result.rows into the grid, cells 1 to 5.

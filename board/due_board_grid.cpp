@@ -9,10 +9,7 @@ namespace tolvek {
 
 void SetupDueGrid(Grid& grid, int rows_needed) {
   grid.SetCols(6);
-  grid.SetSelEndCol(5);
-  grid.SetSelStartCol(1);
   grid.SetRows(std::max(kBoardGridRows, rows_needed));
-  grid.SetSelStartRow(1);
   static constexpr int kWidths[] = {1, 1700, 640, 540, 4360, 1400};
   for (int c = 0; c < 6; ++c) grid.SetColWidth(c, kWidths[c]);
   grid.SetRow(0);

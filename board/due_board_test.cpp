@@ -19,15 +19,16 @@ constexpr DateTime Day(int year, int month, int day) { return DateTime{year, mon
 struct Board {
   std::vector<Cells> rows;  // board rows 1.. as written
   BoardRows table;
+  DueTable due;
   int turns = 0;
 };
 
 Board BuildBoard(DataFileWorld& world) {
   Board b;
   b.table = EmptyBoardRows();
-  CollectDue(world.rules, world.Count());
+  b.due = CollectDue(world.data, world.dates, world.clock.Now().year, world.Count());
   const OrderResult result =
-      OrderDue(world.rules, world.clock.Now().year, b.table, [&] { ++b.turns; });
+      OrderDue(b.due, world.dates.TodayNo, world.clock.Now().year, b.table, [&] { ++b.turns; });
   for (int r = 1; r <= result.rows; ++r) {
     const BoardRow& row = b.table[static_cast<std::size_t>(r)];
     b.rows.push_back({row[1], row[2], row[3], row[4], row[5]});
@@ -90,18 +91,19 @@ TEST(DueBoardTest, RowTexts) {
       MakeRecord(4, -3, 20, "Weekly", "W "),                 // day 87, 28 March
   });
   const Board b = BuildBoard(world);
-  const std::vector<Cells> expected = {
+  const std::vector<Cells> expected_rows = {
       {" Today", "Mar. ", "10", "Dentist", "75 Years"},
       {" Tomorrow", "Mar. ", "11", "Call plumber", "-2 Years"},
       {" In 6 Days   ", "Mar. ", "05", "Month zero", ""},
       {" In 7 Days   ", ". ", "05", "Month fourteen", ""},
       {" In 18 Days   ", "Apr. ", "-03", "Weekly", ""},
   };
-  EXPECT_EQ(b.rows, expected);
+  EXPECT_EQ(b.rows, expected_rows);
   EXPECT_EQ(b.turns, 6);  // one more turn finds nothing left and stops
   EXPECT_TRUE(FirstRowIsToday(b.table));
   // Every entry was taken.
-  for (std::int32_t j = 1; j < world.rules.NextDue; ++j) EXPECT_EQ(world.rules.DueList[j][1], "999");
+  ASSERT_EQ(b.due.size(), 5u);
+  for (const DueEntry& e : b.due) EXPECT_TRUE(e.taken);
 }
 
 TEST(DueBoardTest, MonthZeroOnTheFirstRowHasNoAbbreviation) {
@@ -216,7 +218,7 @@ TEST(DueBoardTest, MoreThan498DueOccurrencesAreAllListed) {
   world.Store(records);
   const Board b = BuildBoard(world);
   ASSERT_EQ(b.rows.size(), 700u);
-  EXPECT_EQ(world.rules.NextDue, 701);
+  EXPECT_EQ(b.due.size(), 700u);
   EXPECT_GE(b.table.size(), 701u);
   EXPECT_EQ(b.rows.front(), (Cells{" Today", "Mar. ", "10", "Event 695", ""}));
   EXPECT_EQ(b.rows.back(), (Cells{" In 4 Days   ", "Mar. ", "14", "Event 4", ""}));
@@ -233,81 +235,72 @@ TEST(DueBoardTest, DayNumbersNearThe16BitLimitsNeitherWrapNorCrash) {
   // first turn falls back on DueList row 1.
   DataFileWorld late(Day(2024, 12, 31));
   late.Store({MakeRecord(1, 32500, 32600, "Huge")});
-  CollectDue(late.rules, late.Count());
-  ASSERT_EQ(late.rules.NextDue, 3);
-  EXPECT_EQ(late.rules.DueList[1][1], "32500");
-  EXPECT_EQ(late.rules.DueList[2][1], "32866");
+  const DueTable due = CollectDue(late.data, late.dates, 2024, late.Count());
+  ASSERT_EQ(due.size(), 2u);
+  EXPECT_EQ(due[0].day_no, 32500);
+  EXPECT_EQ(due[1].day_no, 32866);
 }
 
-// A random DueList with rows that CollectDue never writes: day numbers 0,
-// negative, above 998 and exactly 999, and rows past NextDue.
-void RandomDueList(std::mt19937& rng, DateRules& rules) {
-  const int entries = std::uniform_int_distribution<int>(0, 40)(rng);
-  rules.DueList.assign(static_cast<std::size_t>(entries) + 2 + rng() % 3, DueRow{});
-  rules.NextDue = entries + 1;
+// A random due table with entries that CollectDue never makes: day numbers
+// 0, negative, above 998 and exactly 999, and entries taken already.
+DueTable RandomDueTable(std::mt19937& rng) {
+  DueTable due(static_cast<std::size_t>(std::uniform_int_distribution<int>(0, 40)(rng)));
   const int odd_values[] = {0, -1, -400, 999, 1000, 32865, 998, 1};
-  for (std::size_t j = 1; j < rules.DueList.size(); ++j) {
-    DueRow& row = rules.DueList[j];
-    if (j >= static_cast<std::size_t>(rules.NextDue) && rng() % 2) continue;  // empty tail
+  for (std::size_t j = 0; j < due.size(); ++j) {
+    DueEntry& e = due[j];
     const int roll = static_cast<int>(rng() % 10);
-    int v;
-    if (roll == 0) v = odd_values[rng() % std::size(odd_values)];
-    else if (roll == 1) v = -1;  // an empty cell: reads as 0
-    else v = std::uniform_int_distribution<int>(60, 75)(rng);  // many ties
-    if (v != -1) row[1] = DecimalText(v);
-    row[2] = DecimalText(std::uniform_int_distribution<int>(-2, 14)(rng));
-    row[3] = DecimalText(std::uniform_int_distribution<int>(-9, 31)(rng));
-    row[5] = "Event " + std::to_string(j) + "   ";
-    row[7] = DecimalText(rng() % 3 ? 0 : 1950);
+    if (roll == 0) e.day_no = odd_values[rng() % std::size(odd_values)];
+    else if (roll == 1) e.taken = true;
+    else e.day_no = std::uniform_int_distribution<int>(60, 75)(rng);  // many ties
+    e.record = MakeRecord(std::uniform_int_distribution<int>(-2, 14)(rng),
+                          std::uniform_int_distribution<int>(-9, 31)(rng), 0,
+                          "Event " + std::to_string(j + 1), "  ", rng() % 3 ? 0 : 1950);
   }
+  return due;
 }
 
 TEST(DueBoardTest, SortedOrderingAgreesWithPickingTurnByTurn) {
   std::mt19937 rng(20260310);
-  DataFileWorld world(Day(2026, 3, 10));
   for (int round = 0; round < 3000; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    RandomDueList(rng, world.rules);
-    const std::vector<DueRow> start = world.rules.DueList;
-    const std::int32_t next_due = world.rules.NextDue;
+    const DueTable start = RandomDueTable(rng);
 
+    DueTable by_turns_due = start;
     BoardRows by_turns = EmptyBoardRows();
     int turns_a = 0;
-    const OrderResult a = OrderDueByTurns(world.rules, 2026, by_turns, [&] { ++turns_a; });
-    const std::vector<DueRow> after_turns = world.rules.DueList;
+    const OrderResult a = OrderDueByTurns(by_turns_due, 69, 2026, by_turns, [&] { ++turns_a; });
 
-    world.rules.DueList = start;
-    world.rules.NextDue = next_due;
+    DueTable sorted_due = start;
     BoardRows sorted = EmptyBoardRows();
     int turns_b = 0;
-    const OrderResult b = OrderDue(world.rules, 2026, sorted, [&] { ++turns_b; });
+    const OrderResult b = OrderDue(sorted_due, 69, 2026, sorted, [&] { ++turns_b; });
 
     ASSERT_EQ(a.rows, b.rows);
     ASSERT_EQ(turns_a, turns_b);
     ASSERT_EQ(by_turns, sorted);
-    ASSERT_EQ(after_turns, world.rules.DueList);
+    for (std::size_t j = 0; j < start.size(); ++j) ASSERT_EQ(by_turns_due[j].taken, sorted_due[j].taken);
     ASSERT_GE(turns_b, 1);
   }
 }
 
 TEST(DueBoardTest, OddFirstRowsWhenNothingCanBePicked) {
-  // Nothing between 1 and 998: the single turn shows DueList row 1 as it is.
+  // Nothing between 1 and 998: the single turn shows the first entry as it
+  // is. Day number 999 is a day number like any other, not a mark.
   struct Case {
-    const char* value;
+    int day_no;
+    bool taken;
     std::vector<Cells> rows;
   } cases[] = {
-      {"999", {}},                                                   // taken already: stop
-      {"1000", {{" In 931 Days   ", "Mar. ", "05", "Odd", ""}}},      // shown, never picked
-      {"-4", {kNoEventsRow}},
+      {70, true, {}},                                                   // taken already: stop
+      {999, false, {{" In 930 Days   ", "Mar. ", "05", "Odd", ""}}},    // shown, never picked
+      {1000, false, {{" In 931 Days   ", "Mar. ", "05", "Odd", ""}}},
+      {-4, false, {kNoEventsRow}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.value);
-    DataFileWorld world(Day(2026, 3, 10));
-    world.rules.DueList.assign(kDueTableRows, DueRow{});
-    world.rules.DueList[1] = DueRow{"", c.value, "3", "5", "0", "Odd", "  ", "0"};
-    world.rules.NextDue = 2;
+    SCOPED_TRACE(c.day_no);
+    DueTable due = {{c.day_no, MakeRecord(3, 5, 0, "Odd"), c.taken}};
     BoardRows table = EmptyBoardRows();
-    const OrderResult r = OrderDue(world.rules, 2026, table);
+    const OrderResult r = OrderDue(due, 69, 2026, table);
     std::vector<Cells> rows;
     for (int i = 1; i <= r.rows; ++i) rows.push_back({table[i][1], table[i][2], table[i][3], table[i][4], table[i][5]});
     EXPECT_EQ(rows, c.rows);

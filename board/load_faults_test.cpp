@@ -47,9 +47,9 @@ std::vector<ReminderRecord> Stored() {
 BoardRows BoardOf(const std::vector<ReminderRecord>& records) {
   DataFileWorld w(kMarch10);
   w.Store(records, false);
-  CollectDue(w.rules, w.Count());
+  DueTable due = CollectDue(w.data, w.dates, kMarch10.year, w.Count());
   BoardRows rows = EmptyBoardRows();
-  OrderDue(w.rules, kMarch10.year, rows);
+  OrderDue(due, w.dates.TodayNo, kMarch10.year, rows);
   return rows;
 }
 

@@ -26,6 +26,8 @@
 #include "board/roll_forward.h"
 #include "board/roll_forward_reference.h"
 #include "store/clock.h"
+#include "store/data_file.h"
+#include "store/date_context.h"
 #include "store/file_table.h"
 #include "store/test_records.h"
 #include "store/text.h"
@@ -110,9 +112,9 @@ std::vector<std::array<std::string, 3>> ExpectedRows(const std::vector<ReminderR
     if (e.r->Ann != 0) cells[2] = std::to_string(e.years - e.r->Ann) + " Years";
     return cells;
   };
-  std::vector<std::array<std::string, 3>> rows;
   if (entries.empty()) return {{"  ", kNoEvents, ""}};
-  // Day numbers above 998 are never picked: the board stops at them.
+  std::vector<std::array<std::string, 3>> rows;
+  // Day numbers above 998 are never picked.
   std::vector<std::size_t> order;
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (entries[i].v <= 998) order.push_back(i);
@@ -120,9 +122,8 @@ std::vector<std::array<std::string, 3>> ExpectedRows(const std::vector<ReminderR
     return entries[a].v != entries[b].v ? entries[a].v < entries[b].v : a > b;
   });
   for (std::size_t i : order) rows.push_back(row(entries[i]));
-  // Nothing to pick: the first entry is shown as it is, unless it reads as
-  // already shown.
-  if (rows.empty() && entries[0].v != 999) rows.push_back(row(entries[0]));
+  // Nothing to pick: the first entry is shown as it is.
+  if (rows.empty()) rows.push_back(row(entries[0]));
   return rows;
 }
 
@@ -145,42 +146,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // itself starts every table afresh.
   static FixedClock clock(DateTime{2026, 3, 10, 9, 5, 0});
   static FileTable files(Env::Default());
-  static DateRules rules(clock, files);
-  static std::vector<DueRow> due;
+  static DataFile data(files);
   static BoardRows rows, reference;
   clock.Set(DateTime{year, month, day, 9, 5, 0});
   // What the month view's redraw for today leaves behind.
-  rules.FillDaysInMonth(year);
-  rules.UpdateLeapFlag();
-  rules.ComputeTodayNo();
+  DateContext dates;
+  dates.SetToday(clock);
 
-  rules.FileNo = files.FreeFile();
-  files.Open(rules.FileNo, DataPath());
-  const std::int32_t count = files.RecordCount(rules.FileNo);
+  data.Open(DataPath());
+  const std::int32_t count = data.Count();
   CHECK(count == static_cast<std::int32_t>(before.size() / kRecordLength));
-  RollForward(rules, count);
-  CollectDue(rules, count);
-  CHECK(rules.NextDue >= 1 && rules.NextDue <= 2 * count + 1);
+  RollForward(data, dates, clock.Now(), count);
+  DueTable due = CollectDue(data, dates, year, count);
+  CHECK(due.size() <= 2 * static_cast<std::size_t>(count));
+  const std::int32_t next_due = static_cast<std::int32_t>(due.size()) + 1;
 
-  due = rules.DueList;
-  const std::int32_t next_due = rules.NextDue;
+  DueTable reference_due = due;
   rows.assign(kDueTableRows, BoardRow{});  // as EmptyBoardRows()
   int turns = 0;
-  const OrderResult result = OrderDue(rules, year, rows, [&] { ++turns; });
+  const OrderResult result = OrderDue(due, dates.TodayNo, year, rows, [&] { ++turns; });
 
-  rules.DueList = due;
-  rules.NextDue = next_due;
   reference.assign(kDueTableRows, BoardRow{});
   int reference_turns = 0;
-  const OrderResult expected = OrderDueByTurns(rules, year, reference, [&] { ++reference_turns; });
+  const OrderResult expected =
+      OrderDueByTurns(reference_due, dates.TodayNo, year, reference, [&] { ++reference_turns; });
   CHECK(result.rows == expected.rows);
   CHECK(turns == reference_turns && turns >= 1);
   CHECK(rows == reference);
+  for (std::size_t j = 0; j < due.size(); ++j) CHECK(due[j].taken == reference_due[j].taken);
 
   // Nearest first; with nothing due, the single "No Events Scheduled." row.
-  // (A board can stay empty: a stored day number of 999, the mark of an
-  // entry already shown, is never shown itself.)
-  CHECK(result.rows >= 0 && result.rows <= std::max<std::int32_t>(next_due - 1, 1));
+  CHECK(result.rows >= 1 && result.rows <= std::max<std::int32_t>(next_due - 1, 1));
   if (result.rows >= 1 && rows[1][4] != kNoEvents) {
     for (int r = 2; r <= result.rows; ++r) CHECK(DaysAhead(rows[r - 1]) <= DaysAhead(rows[r]));
   }
@@ -188,7 +184,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Only what the rules change has changed, and each record is whole.
   const std::string after = ReadAll(DataPath());
-  const RollDay roll_day = reference::RollDayFor(year, month, day);
   CHECK(after.size() == before.size());
   const std::size_t whole = static_cast<std::size_t>(count) * kRecordLength;
   CHECK(std::memcmp(after.data() + whole, before.data() + whole, before.size() - whole) == 0);
@@ -201,12 +196,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       CHECK(a.Day == b.Day);
     }
     if (a.Month < 1 || a.Month > 12) CHECK(a.DayNo == b.DayNo);
-    CHECK(a == reference::RollByLoads(b, roll_day));
+    CHECK(a == reference::RollByLoads(b, dates, clock.Now()));
   }
 
   // The board holds the due occurrences of the records as the load left them.
   const std::vector<ReminderRecord> records = DecodeRecords(after);
-  const auto expected_rows = ExpectedRows(records, year, rules.TodayNo);
+  const auto expected_rows = ExpectedRows(records, year, dates.TodayNo);
   CHECK(static_cast<int>(expected_rows.size()) == result.rows);
   for (int r = 1; r <= result.rows; ++r) {
     const auto& e = expected_rows[static_cast<std::size_t>(r - 1)];

@@ -64,36 +64,44 @@ void MoveWeekly(ReminderRecord& r, int tm, int td, const std::array<std::int16_t
 
 }  // namespace
 
-void RollOnce(ReminderRecord& r, const RollDay& today) {
+void RollRecord(ReminderRecord& r, const DateContext& dates, const DateTime& today) {
+  const int tm = today.month, td = today.day;
   if (IsCode(r.Repeat, 'M')) {
-    MoveMonthly(r, today.month, today.day);
+    MoveMonthly(r, tm, td);
   } else if (IsCode(r.Repeat, 'W')) {
-    MoveWeekly(r, today.month, today.day, today.days_in_month);
+    MoveWeekly(r, tm, td, dates.DaysInMonth);
   } else if (IsCode(r.Repeat, 'D')) {
-    r.Month = static_cast<std::int16_t>(today.month);
-    r.Day = static_cast<std::int16_t>(today.day);
+    r.Month = static_cast<std::int16_t>(tm);
+    r.Day = static_cast<std::int16_t>(td);
   }
-  ComputeDayNo(r, today.leap_flag);
+  ComputeDayNo(r, dates.LeapFlag);
 }
 
-bool RollToNextOccurrence(ReminderRecord& r, const RollDay& today) {
+bool RollToNextOccurrence(ReminderRecord& r, const DateContext& dates, const DateTime& today) {
   for (int step = 0; step < kMaxRollSteps; ++step) {
     const ReminderRecord before = r;
-    RollOnce(r, today);
+    RollRecord(r, dates, today);
     if (r == before) return true;
   }
   return false;
 }
 
-void RollForward(DateRules& rules, std::int32_t count) {
-  const DateTime now = rules.clock().Now();
-  const RollDay today{now.month, now.day, rules.DaysInMonth, rules.LeapFlag};
-  ReminderRecord& r = rules.RecordBuffer;
+std::int32_t RollForward(DataFile& data, const DateContext& dates, const DateTime& today,
+                         std::int32_t count) {
+  std::int32_t written = 0;
   for (std::int32_t slot = 1; slot <= count; ++slot) {
-    rules.files().ReadSlot(rules.FileNo, slot, r);
-    RollToNextOccurrence(r, today);
-    rules.files().WriteSlot(rules.FileNo, slot, r);
+    const ReminderRecord old = data.Read(slot);
+    ReminderRecord r = old;
+    RollToNextOccurrence(r, dates, today);
+    // Most records come back as they were (a one-time or annual reminder
+    // whose day number is already right): writing those again would change
+    // no byte on disk, so only the moved ones cost a write. Records compare
+    // equal exactly when their 42 bytes do.
+    if (r == old) continue;
+    data.Write(slot, r);
+    ++written;
   }
+  return written;
 }
 
 }  // namespace tolvek

@@ -2,41 +2,35 @@
 // every time the main window loads.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-#include "store/date_rules.h"
+#include "store/clock.h"
+#include "store/data_file.h"
+#include "store/date_context.h"
 
 namespace tolvek {
 
-// What the repeat rules need of today: the clock's month and day, and the
-// current year's month lengths and leap flag.
-struct RollDay {
-  int month = 1;  // 1..12
-  int day = 1;    // 1..31
-  std::array<std::int16_t, 13> days_in_month{};
-  std::int16_t leap_flag = 0;
-};
-
 // One move of the record by its repeat code: "M " a month, "W " a week, "D "
-// to today; any other code stays. Then DayNo is recomputed, which stores a
-// Month of 13 as 1. A reminder several steps behind needs several moves.
-void RollOnce(ReminderRecord& record, const RollDay& today);
+// to today; any other code stays. Then its DayNo is recomputed, which stores
+// a Month of 13 as 1. dates must be today's: DaysInMonth of the current
+// year, its LeapFlag. A reminder several steps behind needs several moves.
+void RollRecord(ReminderRecord& record, const DateContext& dates, const DateTime& today);
 
 // Enough moves for any date of the year to reach today.
 inline constexpr int kMaxRollSteps = 60;
 
-// Repeats RollOnce until a move changes nothing, so that the record stands
+// Repeats RollRecord until a move changes nothing, so that the record stands
 // at its next occurrence, on or after today; at most kMaxRollSteps moves.
 // Returns false when the record was still changing then: it stays where the
 // last move put it, and the next load goes on from there. (Only records
 // whose Day lies far outside any month take that long.)
-bool RollToNextOccurrence(ReminderRecord& record, const RollDay& today);
+bool RollToNextOccurrence(ReminderRecord& record, const DateContext& dates, const DateTime& today);
 
-// Visits slots 1 to count of the data file open on FileNo, in order: reads
-// each into RecordBuffer, rolls it to its next occurrence and writes it back
-// to its slot, changed or not. DaysInMonth, LeapFlag and the clock must be
-// the current year's (the month view's redraw sets them just before).
-void RollForward(DateRules& rules, std::int32_t count);
+// Visits slots 1 to count of the data file, in order: reads each, rolls it to
+// its next occurrence (RollToNextOccurrence) and writes it back to its slot
+// when that changed any of its bytes. The record buffer ends as the last
+// record. Returns the number of records written back.
+std::int32_t RollForward(DataFile& data, const DateContext& dates, const DateTime& today,
+                         std::int32_t count);
 
 }  // namespace tolvek

@@ -12,9 +12,9 @@
 namespace tolvek::reference {
 
 // One load's move of the record, then its DayNo.
-inline ReminderRecord LoadOnce(ReminderRecord r, const RollDay& today) {
+inline ReminderRecord LoadOnce(ReminderRecord r, const DateContext& dates, const DateTime& today) {
   const int m = r.Month, d = r.Day, tm = today.month, td = today.day;
-  const auto dim = [&](int month) { return static_cast<int>(today.days_in_month[month]); };
+  const auto dim = [&](int month) { return static_cast<int>(dates.DaysInMonth[month]); };
   const auto set = [&](int month, int day) {
     if (day < INT16_MIN || day > INT16_MAX) return;
     r.Month = static_cast<std::int16_t>(month);
@@ -58,29 +58,25 @@ inline ReminderRecord LoadOnce(ReminderRecord r, const RollDay& today) {
   } else if (repeat == "D ") {
     set(tm, td);
   }
-  ComputeDayNo(r, today.leap_flag);
+  ComputeDayNo(r, dates.LeapFlag);
   return r;
 }
 
 // Loads on the same day until one changes nothing, kMaxRollSteps at most.
-inline ReminderRecord RollByLoads(ReminderRecord r, const RollDay& today) {
+inline ReminderRecord RollByLoads(ReminderRecord r, const DateContext& dates, const DateTime& today) {
   for (int load = 0; load < kMaxRollSteps; ++load) {
-    const ReminderRecord next = LoadOnce(r, today);
+    const ReminderRecord next = LoadOnce(r, dates, today);
     if (next == r) break;
     r = next;
   }
   return r;
 }
 
-// Today as the month view's redraw leaves it for the date.
-inline RollDay RollDayFor(int year, int month, int day) {
-  RollDay today;
-  today.month = month;
-  today.day = day;
-  today.days_in_month = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  today.days_in_month[2] = static_cast<std::int16_t>(28 + LeapYear(year));
-  today.leap_flag = static_cast<std::int16_t>(LeapYear(year));
-  return today;
+// The dates as the month view's redraw leaves them for today.
+inline DateContext DatesFor(const DateTime& today) {
+  DateContext dates;
+  dates.SetToday(FixedClock(today));
+  return dates;
 }
 
 }  // namespace tolvek::reference

@@ -29,8 +29,6 @@ struct Case {
 
 constexpr DateTime Day(int year, int month, int day) { return DateTime{year, month, day, 9, 0, 0}; }
 
-RollDay RollDayOf(DateTime today) { return reference::RollDayFor(today.year, today.month, today.day); }
-
 // 10 March 2026 is day 69 of a common year; 2024 and 2028 are leap years.
 const std::vector<Case> kCases = {
     // Behind by one step or many: one load reaches the next occurrence.
@@ -101,7 +99,7 @@ TEST(RollForwardTest, OneLoadBringsEveryReminderToItsNextOccurrence) {
     DataFileWorld world(c.today);
     const ReminderRecord stored = MakeRecord(c.month, c.day, 4, "Event", c.repeat, 1990, c.stored_day_no);
     world.Store({stored}, false);
-    RollForward(world.rules, world.Count());
+    world.Roll();
     const ReminderRecord r = world.Slot(1);
     EXPECT_EQ(r.Month, c.after.month);
     EXPECT_EQ(r.Day, c.after.day);
@@ -112,7 +110,7 @@ TEST(RollForwardTest, OneLoadBringsEveryReminderToItsNextOccurrence) {
     EXPECT_EQ(FieldText(r.Repeat), c.repeat);
     EXPECT_EQ(r.Ann, 1990);
     // Exactly where loads moving a step at a time would finally leave it.
-    EXPECT_EQ(r, reference::RollByLoads(stored, RollDayOf(c.today)));
+    EXPECT_EQ(r, reference::RollByLoads(stored, world.dates, c.today));
     EXPECT_EQ(world.Count(), 1);
   }
 }
@@ -121,9 +119,10 @@ TEST(RollForwardTest, AFurtherLoadOnTheSameDayChangesNothing) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     ReminderRecord r = MakeRecord(c.month, c.day, 4, "Event", c.repeat, 1990, c.stored_day_no);
-    const bool settled = RollToNextOccurrence(r, RollDayOf(c.today));
+    const DateContext dates = reference::DatesFor(c.today);
+    const bool settled = RollToNextOccurrence(r, dates, c.today);
     const ReminderRecord once = r;
-    EXPECT_EQ(RollToNextOccurrence(r, RollDayOf(c.today)), settled);
+    EXPECT_EQ(RollToNextOccurrence(r, dates, c.today), settled);
     // Only a record still moving after the most steps moves on.
     EXPECT_EQ(r == once, settled);
   }
@@ -136,16 +135,16 @@ TEST(RollForwardTest, RandomRecordsEndWhereRepeatedLoadsLeaveThem) {
   for (int round = 0; round < 20000; ++round) {
     const int year = std::uniform_int_distribution<int>(2023, 2029)(rng);
     const int month = std::uniform_int_distribution<int>(1, 12)(rng);
-    const RollDay today = reference::RollDayFor(year, month, 1);
-    RollDay on = today;
-    on.day = std::uniform_int_distribution<int>(1, today.days_in_month[month])(rng);
+    const DateContext first = reference::DatesFor(Day(year, month, 1));
+    const DateTime on = Day(year, month, std::uniform_int_distribution<int>(1, first.DaysInMonth[month])(rng));
+    const DateContext dates = reference::DatesFor(on);
     const int m = rng() % 8 ? std::uniform_int_distribution<int>(-2, 15)(rng) : odd[rng() % 6];
     const int d = rng() % 8 ? std::uniform_int_distribution<int>(-40, 40)(rng) : odd[rng() % 6];
     const ReminderRecord stored =
         MakeRecord(m, d, 0, "x", codes[rng() % std::size(codes)], 0, static_cast<int>(rng() % 400));
     ReminderRecord r = stored;
-    RollToNextOccurrence(r, on);
-    ASSERT_EQ(r, reference::RollByLoads(stored, on))
+    RollToNextOccurrence(r, dates, on);
+    ASSERT_EQ(r, reference::RollByLoads(stored, dates, on))
         << year << "-" << month << "-" << on.day << " record " << m << "/" << d << " "
         << FieldText(stored.Repeat);
   }
@@ -159,24 +158,24 @@ TEST(RollForwardTest, EveryRealDateSettlesWithinTheStepsOfOneLoad) {
   // within the week, a monthly one on its day of this month or the next.
   for (int year : {2024, 2026}) {
     for (int tm = 1; tm <= 12; ++tm) {
-      const RollDay first = reference::RollDayFor(year, tm, 1);
-      for (int td = 1; td <= first.days_in_month[tm]; ++td) {
-        RollDay today = first;
-        today.day = td;
-        const int today_no = td + kCumulativeDays[tm] + (tm >= 3 ? today.leap_flag : 0);
+      const DateContext first = reference::DatesFor(Day(year, tm, 1));
+      for (int td = 1; td <= first.DaysInMonth[tm]; ++td) {
+        const DateTime today = Day(year, tm, td);
+        const DateContext dates = reference::DatesFor(today);
+        const int today_no = dates.TodayNo;
         for (int m = 1; m <= 12; ++m) {
-          for (int d = 1; d <= first.days_in_month[m]; ++d) {
+          for (int d = 1; d <= first.DaysInMonth[m]; ++d) {
             const bool behind =
                 ((m < tm || (m == tm && d < td)) && !(tm == 12 && m == 1)) || (tm == 1 && m == 12);
             const std::string where = std::to_string(year) + "-" + std::to_string(tm) + "-" +
                                       std::to_string(td) + ", " + std::to_string(m) + "/" + std::to_string(d);
             ReminderRecord weekly = MakeRecord(m, d, 0, "", "W ");
-            ASSERT_TRUE(RollToNextOccurrence(weekly, today)) << where;
+            ASSERT_TRUE(RollToNextOccurrence(weekly, dates, today)) << where;
             ReminderRecord monthly = MakeRecord(m, d, 0, "", "M ");
-            ASSERT_TRUE(RollToNextOccurrence(monthly, today)) << where;
+            ASSERT_TRUE(RollToNextOccurrence(monthly, dates, today)) << where;
             if (!behind) continue;
             // In December, January is next year's.
-            const int day_no = weekly.DayNo + (tm == 12 && weekly.Month == 1 ? 365 + today.leap_flag : 0);
+            const int day_no = weekly.DayNo + (tm == 12 && weekly.Month == 1 ? 365 + dates.LeapFlag : 0);
             EXPECT_GE(day_no, today_no) << where;
             EXPECT_LT(day_no, today_no + 7) << where;
             EXPECT_EQ(monthly.Month, d >= td ? tm : tm % 12 + 1) << where;
@@ -198,7 +197,7 @@ TEST(RollForwardTest, VisitsWholeRecordsOnlyAndKeepsTheirOrder) {
     std::fwrite("0123456789abcdef", 1, 16, f);
     std::fclose(f);
   }
-  RollForward(world.rules, world.Count());
+  EXPECT_EQ(world.Roll(), 3);
   EXPECT_EQ(FieldText(world.Slot(1).Event).substr(0, 5), "first");
   EXPECT_EQ(FieldText(world.Slot(2).Event).substr(0, 6), "second");
   EXPECT_EQ(world.Slot(2).DayNo, 69);
@@ -210,14 +209,14 @@ TEST(RollForwardTest, VisitsWholeRecordsOnlyAndKeepsTheirOrder) {
   ASSERT_EQ(std::fread(tail, 1, 16, f), 16u);
   std::fclose(f);
   EXPECT_STREQ(tail, "0123456789abcdef");
-  // The last record stays in the shared buffer.
-  EXPECT_EQ(world.rules.RecordBuffer, world.Slot(3));
+  // The last record stays in the record buffer.
+  EXPECT_EQ(world.data.RecordBuffer(), world.Slot(3));
 }
 
 TEST(RollForwardTest, EmptyFileIsNeitherReadNorWritten) {
   DataFileWorld world(Day(2026, 3, 10));
   world.Store({});
-  RollForward(world.rules, 0);
+  EXPECT_EQ(RollForward(world.data, world.dates, world.clock.Now(), 0), 0);
   EXPECT_EQ(std::filesystem::file_size(world.path()), 0u);
 }
 
@@ -226,10 +225,25 @@ TEST(RollForwardTest, NeverEmptiedSlotsAreWrittenBackAsRecords) {
   // and is written back: month 0 has no day number, so DayNo stays 0.
   DataFileWorld world(Day(2026, 3, 10));
   world.Store({});
-  world.files.WriteSlot(world.rules.FileNo, 2, MakeRecord(3, 10, 0, "x", "D "));
-  RollForward(world.rules, world.Count());
+  world.data.Write(2, MakeRecord(3, 10, 0, "x", "D "));
+  world.Roll();
   EXPECT_EQ(world.Slot(1), ReminderRecord{});
   EXPECT_EQ(world.Slot(2).DayNo, 69);
+}
+
+TEST(RollForwardTest, WritesBackOnlyTheRecordsItChanged) {
+  DataFileWorld world(Day(2026, 3, 10));
+  world.Store({MakeRecord(3, 20, 0, "one-time"), MakeRecord(3, 3, 0, "weekly", "W "),
+               MakeRecord(7, 4, 0, "annual", "A "), MakeRecord(1, 1, 0, "stale day number", "  ", 0, 3)},
+              false);
+  // Slots 1 and 3 hold their right day numbers already.
+  world.data.Write(1, DatedRecord(3, 20, 0, "one-time"));
+  world.data.Write(3, DatedRecord(7, 4, 0, "annual", "A "));
+  EXPECT_EQ(world.Roll(), 2);  // the weekly one and the stale day number
+  EXPECT_EQ(world.Slot(2).Day, 10);
+  EXPECT_EQ(world.Slot(4).DayNo, 1);
+  // A second load finds nothing to move.
+  EXPECT_EQ(world.Roll(), 0);
 }
 
 }  // namespace

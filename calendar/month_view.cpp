@@ -137,18 +137,27 @@ void MonthView::GoToToday() {
   Mnth->setText(BlankLed(now.month));
   YearScroll->setValue(now.year);    // a change runs YearScrollChange (one draw)
   MonthScroll->setValue(now.month);  // a change runs MonthScrollChange (one draw)
-  app_.rules.TodayDay = static_cast<std::int16_t>(now.day);
-  app_.rules.AutoToday = -1;
+  Highlight().TodayDay = static_cast<std::int16_t>(now.day);
+  Highlight().AutoToday = -1;
+}
+
+void MonthView::StartHighlight() {
+  MonthHighlight& h = Highlight();
+  h.HighlightIndex = 1;
+  h.NormalBack = CellBack(0);
+  h.NormalFore = CellFore(0);
 }
 
 void MonthView::DrawMonth() {
-  DateRules& r = app_.rules;
+  MonthHighlight& r = Highlight();
+  DateContext& dates = app_.dates;
+  const Clock& clock = *app_.services.clock;
   const int y = DisplayedYear();
   const int m = DisplayedMonth();
   const std::int16_t today_day = r.TodayDay, selected_day = r.SelectedDay,
                      auto_today = r.AutoToday;
 
-  r.FillDaysInMonth(y);
+  dates.FillDaysInMonth(y);
   MonthValue->setText(BlankLed(m));
   TextMonth->setText(MonthName(m));
   // Colours stay: the highlighted cell stays highlighted even if it is empty.
@@ -159,49 +168,47 @@ void MonthView::DrawMonth() {
   // A month outside 1..12 (only before the first GoToToday) has no days.
   if (m >= 1 && m <= 12) {
     const int first = WeekdayOf(y, m, 1);
-    const int length = r.DaysInMonth[m];
+    const int length = dates.DaysInMonth[m];
     for (int d = 1; d <= length; ++d) {
       const int k = first + d - 1;
       if (d == r.TodayDay && r.AutoToday != 0) {
         // As if the user had clicked today: the cell is still empty, so this
         // clears SelectedDay and disarms AutoToday.
-        HighlightCell(k);
+        MoveHighlight(k);
         CellClick(k);
       } else if (d == r.SelectedDay) {
-        HighlightCell(k);
+        MoveHighlight(k);
       }
       // A month shorter than the selected day or today's day: the highlight
       // follows every day and ends on the last one.
-      if (length < r.SelectedDay || length < r.TodayDay) HighlightCell(k);
+      if (length < r.SelectedDay || length < r.TodayDay) MoveHighlight(k);
       Mh3d1[k]->setText(QString::number(d));
       Mh3d1[k]->setEnabled(true);
     }
   }
-  r.UpdateLeapFlag();
-  r.ComputeTodayNo();
+  dates.UpdateLeapFlag(clock);
+  dates.ComputeTodayNo(clock);
 
   ++draws_;
   if (Drawn) Drawn(DrawSeen{y, m, today_day, selected_day, auto_today, r.HighlightIndex});
 }
 
 void MonthView::MoveHighlight(int k) {
-  DateRules& r = app_.rules;
+  MonthHighlight& r = Highlight();
   if (r.HighlightIndex >= 0 && r.HighlightIndex < kCells)
     Mh3d1[r.HighlightIndex]->SetColors(r.NormalBack, r.NormalFore);
   r.HighlightIndex = static_cast<std::int16_t>(k);
   Mh3d1.at(k)->SetColors(r.NormalFore, r.NormalBack);
 }
 
-void MonthView::HighlightCell(int k) { MoveHighlight(k); }
-
 void MonthView::CellClick(int k) {
-  app_.rules.AutoToday = 0;
+  Highlight().AutoToday = 0;
   MoveHighlight(k);
-  app_.rules.SelectedDay = static_cast<std::int16_t>(NumberOf(Mh3d1.at(k)));
+  Highlight().SelectedDay = static_cast<std::int16_t>(NumberOf(Mh3d1.at(k)));
 }
 
 void MonthView::CellDblClick(int k) {
-  app_.rules.AutoToday = 0;
+  Highlight().AutoToday = 0;
   MoveHighlight(k);
 }
 
@@ -219,7 +226,7 @@ void MonthView::MonthScrollChange() {
 void MonthView::MonthButtonClick(int k) {
   MonthScroll->setValue(k + 1);  // a change runs MonthScrollChange (one draw)
   Mnth->setText(BlankLed(MonthScroll->value()));
-  app_.rules.AutoToday = -1;
+  Highlight().AutoToday = -1;
   DrawMonth();
 }
 

@@ -2,13 +2,11 @@
 // year, the year scroll bar, twelve month buttons and "Today".
 //
 // The displayed year and month are the texts of Yr and Mnth (a blank before
-// the digits), read back as numbers. Everything else the view remembers
-// (NormalBack, NormalFore, HighlightIndex, TodayDay, SelectedDay, AutoToday)
-// lives in the shared DateRules, so it outlives an unload and reload of the
-// main window.
+// the digits), read back as numbers. Everything else the view remembers is a
+// MonthHighlight kept for the whole run, so it outlives an unload and reload
+// of the main window. Every redraw refreshes the program's DateContext.
 //
-// The main window's load is expected to set HighlightIndex = 1, take
-// NormalBack/NormalFore from CellBack(0)/CellFore(0), and then call
+// The main window's load is expected to call StartHighlight(), then
 // GoToToday() and DrawMonth().
 #pragma once
 
@@ -23,6 +21,16 @@
 
 namespace tolvek {
 
+// The month view's highlight, kept for the whole run.
+struct MonthHighlight {
+  std::uint32_t NormalBack = 0;   // a day cell's colours when not highlighted
+  std::uint32_t NormalFore = 0;
+  std::int16_t HighlightIndex = 0;  // the highlighted cell
+  std::int16_t TodayDay = 0;        // today's day of the month, as of GoToToday
+  std::int16_t SelectedDay = 0;     // the day last clicked (0: none)
+  std::int16_t AutoToday = 0;       // nonzero: the next redraw clicks today's cell
+};
+
 class MonthView {
  public:
   // The range the year scroll bar can hold.
@@ -36,15 +44,18 @@ class MonthView {
   MonthView(const MonthView&) = delete;
   MonthView& operator=(const MonthView&) = delete;
 
+  // The highlight on cell 1, the normal colours those of cell 0 as it is now.
+  void StartHighlight();
   // Sets the displayed year and month to today's and arms the today highlight.
   // Does not draw by itself, apart from the change handlers of the two scroll
   // bars that run when their values change.
   void GoToToday();
-  // Redraws the 42 cells for the displayed year and month; refreshes
-  // DaysInMonth (displayed year), LeapFlag and TodayNo (the clock).
+  // Redraws the 42 cells for the displayed year and month; refreshes the
+  // date context: DaysInMonth (displayed year), LeapFlag and TodayNo (the
+  // clock).
   void DrawMonth();
-  // Moves the highlight to cell k.
-  void HighlightCell(int k);
+
+  MonthHighlight& Highlight() { return app_.RunState<MonthHighlight>(); }
 
   // Background and text colour of a day cell, as it is now.
   std::uint32_t CellBack(int index) const;

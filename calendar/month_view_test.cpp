@@ -36,13 +36,11 @@ struct Rig {
     host.show();
   }
 
-  DateRules& rules() { return world.app->rules; }
+  const DateContext& dates() const { return world.app->dates; }
 
   // What the main window's load does for the month view.
   void Load() {
-    rules().HighlightIndex = 1;
-    rules().NormalBack = view->CellBack(0);
-    rules().NormalFore = view->CellFore(0);
+    view->StartHighlight();
     view->GoToToday();
     view->DrawMonth();
   }
@@ -81,7 +79,7 @@ struct Rig {
 
   // Displayed year/month, highlighted cell=its caption, SelectedDay, AutoToday.
   QString State() const {
-    const DateRules& r = world.app->rules;
+    const MonthHighlight& r = view->Highlight();
     return QString("%1/%2 H%3=%4 S%5 A%6")
         .arg(view->DisplayedYear())
         .arg(view->DisplayedMonth())
@@ -93,7 +91,7 @@ struct Rig {
 
   // Exactly the cell HighlightIndex shows swapped colours.
   bool OneCellHighlighted() const {
-    const DateRules& r = world.app->rules;
+    const MonthHighlight& r = view->Highlight();
     for (int k = 0; k < MonthView::kCells; ++k) {
       const bool lit = k == r.HighlightIndex;
       if (view->CellBack(k) != (lit ? r.NormalFore : r.NormalBack)) return false;
@@ -262,8 +260,8 @@ class MonthViewTest : public QObject {
     QCOMPARE(rig.view->Yr->text(), " " + QString::number(today.year()));
     QCOMPARE(rig.view->Mnth->text(), " " + QString::number(today.month()));
     QCOMPARE(rig.view->MonthValue->text(), " " + QString::number(today.month()));
-    QCOMPARE(int(rig.rules().DaysInMonth[2]), QDate::isLeapYear(today.year()) ? 29 : 28);
-    QCOMPARE(int(rig.rules().DaysInMonth[today.month()]), length);
+    QCOMPARE(int(rig.dates().DaysInMonth[2]), QDate::isLeapYear(today.year()) ? 29 : 28);
+    QCOMPARE(int(rig.dates().DaysInMonth[today.month()]), length);
     QCOMPARE(rig.State(), QString("%1/%2 H%3=1 S0 A0").arg(today.year()).arg(today.month()).arg(first));
   }
 
@@ -380,9 +378,9 @@ class MonthViewTest : public QObject {
     // DaysInMonth the displayed year.
     const DateTime now = rig.world.clock.Now();
     const QDate clock(now.year, now.month, now.day);
-    QCOMPARE(int(rig.rules().TodayNo), clock.dayOfYear());
-    QCOMPARE(int(rig.rules().LeapFlag), QDate::isLeapYear(now.year) ? 1 : 0);
-    QCOMPARE(int(rig.rules().DaysInMonth[2]), QDate::isLeapYear(rig.view->DisplayedYear()) ? 29 : 28);
+    QCOMPARE(int(rig.dates().TodayNo), clock.dayOfYear());
+    QCOMPARE(int(rig.dates().LeapFlag), QDate::isLeapYear(now.year) ? 1 : 0);
+    QCOMPARE(int(rig.dates().DaysInMonth[2]), QDate::isLeapYear(rig.view->DisplayedYear()) ? 29 : 28);
   }
 
   // 10 March of a common year whose March begins on a Saturday, step by step.
@@ -458,8 +456,8 @@ class MonthViewTest : public QObject {
     QCOMPARE(rig.draws, draws);
     QCOMPARE(rig.State(), state);
     QCOMPARE(rig.view->YearScroll->value(), bar);
-    QCOMPARE(int(rig.rules().DaysInMonth[2]), QDate::isLeapYear(rig.view->DisplayedYear()) ? 29 : 28);
-    QCOMPARE(int(rig.rules().LeapFlag), 1);  // 2080 and 1748 are leap years
+    QCOMPARE(int(rig.dates().DaysInMonth[2]), QDate::isLeapYear(rig.view->DisplayedYear()) ? 29 : 28);
+    QCOMPARE(int(rig.dates().LeapFlag), 1);  // 2080 and 1748 are leap years
   }
 
   // The highlight state lives in the shared module: a reloaded main window's
@@ -471,9 +469,7 @@ class MonthViewTest : public QObject {
     auto open = [&](QWidget& host) {
       auto view = std::make_unique<MonthView>(&host, *world.app);
       view->Drawn = [&](const MonthView::DrawSeen& s) { draws << Seen(s); };
-      world.app->rules.HighlightIndex = 1;
-      world.app->rules.NormalBack = view->CellBack(0);
-      world.app->rules.NormalFore = view->CellFore(0);
+      view->StartHighlight();
       view->GoToToday();
       view->DrawMonth();
       return view;
@@ -485,22 +481,22 @@ class MonthViewTest : public QObject {
       view->MonthButtonClick(0);  // January 2024
       QCOMPARE(view->Mh3d1[31]->text(), QString("31"));
       view->CellClick(31);  // 31 January 2024
-      QCOMPARE(int(world.app->rules.SelectedDay), 31);
-      QCOMPARE(int(world.app->rules.DaysInMonth[2]), 29);
+      QCOMPARE(int(world.app->RunState<MonthHighlight>().SelectedDay), 31);
+      QCOMPARE(int(world.app->dates.DaysInMonth[2]), 29);
     }
-    QCOMPARE(int(world.app->rules.SelectedDay), 31);
-    QCOMPARE(int(world.app->rules.AutoToday), 0);
+    QCOMPARE(int(world.app->RunState<MonthHighlight>().SelectedDay), 31);
+    QCOMPARE(int(world.app->RunState<MonthHighlight>().AutoToday), 0);
     draws.clear();
     QWidget host;
     auto view = open(host);
     QCOMPARE(draws, (QStringList{"2026/3 T10 S31 A0 H30", "2026/3 T10 S31 A0 H30",
                                  "2026/3 T10 S31 A-1 H9"}));
-    QCOMPARE(int(world.app->rules.HighlightIndex), 9);
-    QCOMPARE(int(world.app->rules.SelectedDay), 0);
-    QCOMPARE(int(world.app->rules.AutoToday), 0);
-    QCOMPARE(int(world.app->rules.DaysInMonth[2]), 28);
-    QCOMPARE(int(world.app->rules.LeapFlag), 0);
-    QCOMPARE(int(world.app->rules.TodayNo), 69);
+    QCOMPARE(int(world.app->RunState<MonthHighlight>().HighlightIndex), 9);
+    QCOMPARE(int(world.app->RunState<MonthHighlight>().SelectedDay), 0);
+    QCOMPARE(int(world.app->RunState<MonthHighlight>().AutoToday), 0);
+    QCOMPARE(int(world.app->dates.DaysInMonth[2]), 28);
+    QCOMPARE(int(world.app->dates.LeapFlag), 0);
+    QCOMPARE(int(world.app->dates.TodayNo), 69);
   }
 
   // Real input through the window: clicks at the controls' positions.

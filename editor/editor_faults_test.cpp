@@ -3,7 +3,8 @@
 // Each time the editor stays up, the user is told which file failed and why,
 // and the data file holds the records as they were before the command or as
 // they are after it, every one of them whole; the next command goes on from
-// there without losing any.
+// there without losing any. Then the power is cut at every file operation of
+// the writing commands.
 #include <QtTest>
 
 #include <algorithm>
@@ -101,7 +102,7 @@ class EditorFaultsTest : public QObject {
         if (command.prepare) command.prepare(w);
         command.run(w);
         QVERIFY2(w.world.messages.shown.size() <= 1, command.name);  // only the last record's question
-        file_goes = !std::filesystem::exists(w.DataFile());
+        file_goes = !std::filesystem::exists(w.DataPath());
         after_set = Contents(w.Stored());
       }
       const std::vector<std::string> before_set = Contents(command.records);
@@ -137,9 +138,9 @@ class EditorFaultsTest : public QObject {
           QCOMPARE(failure->title, std::string("Tolvek"));
 
           // The data file holds the old or the new records, each whole.
-          const bool exists = std::filesystem::exists(w.DataFile());
+          const bool exists = std::filesystem::exists(w.DataPath());
           if (exists) {
-            QVERIFY2(ReadFileBytes(w.DataFile()).size() % kRecordLength == 0, qPrintable(where));
+            QVERIFY2(ReadFileBytes(w.DataPath()).size() % kRecordLength == 0, qPrintable(where));
             const auto now = Contents(w.Stored());
             QVERIFY2(now == before_set || now == after_set, qPrintable(where));
           } else {
@@ -171,6 +172,88 @@ class EditorFaultsTest : public QObject {
     }
     qInfo("editor faults injected: %d", faults);
     QVERIFY(faults > 0);
+  }
+
+  // The power goes after each file operation of a run of writing commands in
+  // turn. After the restart the data file holds the records as some command
+  // left them, complete: the last one that returned, or the one that was
+  // under way. No command that returned loses its result.
+  void aPowerCutAnywhereKeepsEveryReturnedCommand() {
+    const std::vector<ReminderRecord> start = OldSet();
+    const std::vector<Command> runs[] = {
+        {{"store a change by Next", {},
+          [](EditorWorld& w) {
+            Pick(w, 2);
+            w.Type({"1", "21", "2", "Jan moved", "A", "1990"});
+          },
+          [](EditorWorld& w) { w.editor->Next->click(); }},
+         {"Add", {}, [](EditorWorld& w) { w.Type({"4", "1", "3", "April", "M", "0"}); },
+          [](EditorWorld& w) { w.editor->AddRecord->click(); }},
+         {"Delete", {}, [](EditorWorld& w) { Pick(w, 2); },
+          [](EditorWorld& w) { w.editor->DeleteRecord->click(); }},
+         {"store a new entry by Sort", {},
+          [](EditorWorld& w) { w.Type({"2", "1", "0", "February", "", "0"}); },
+          [](EditorWorld& w) { w.editor->ReCalc->click(); }}},
+        {{"Delete the only record", {}, [](EditorWorld& w) { Pick(w, 1); },
+          [](EditorWorld& w) { w.editor->DeleteRecord->click(); }}},
+    };
+    int cuts = 0, lost = 0;
+    for (const auto& run : runs) {
+      const std::vector<ReminderRecord> records =
+          run.size() == 1 ? std::vector<ReminderRecord>{start[0]} : start;
+      // Runs the commands until the power is out; returns how many returned
+      // without a failure.
+      auto play = [&](EditorWorld& w, std::vector<std::string>* states) {
+        int returned = 0;
+        for (const Command& c : run) {
+          if (w.fault.power_out()) break;
+          if (c.prepare) c.prepare(w);
+          const std::size_t before = w.world.messages.shown.size();
+          c.run(w);
+          const auto& shown = w.world.messages.shown;
+          const bool failed = std::any_of(shown.begin() + static_cast<long>(before), shown.end(),
+                                          [](const ShownMessage& m) { return m.icon == MessageIcon::Critical; });
+          if (failed) break;
+          ++returned;
+          if (states) states->push_back(ReadFileBytes(w.DataPath()));
+        }
+        return returned;
+      };
+      std::vector<std::string> states{EncodeRecords(records)};
+      int ops = 0;
+      {
+        EditorWorld w(records);
+        QVERIFY(w.Open());
+        w.fault.StartPowerLog();
+        QCOMPARE(play(w, &states), int(run.size()));
+        ops = w.fault.power_ops();
+      }
+      for (int k = 1; k <= ops; ++k) {
+        for (const bool torn : {false, true}) {
+          const QString where = QString("%1: power cut after operation %2 of %3%4")
+                                    .arg(run.front().name).arg(k).arg(ops).arg(torn ? ", torn" : "");
+          EditorWorld w(records);
+          QVERIFY(w.Open());
+          w.fault.StartPowerLog();
+          w.fault.CutPowerAfter(k);
+          const int returned = play(w, nullptr);
+          QVERIFY2(w.fault.power_out(), qPrintable(where));
+          w.app().forms.DestroyAll();
+          w.app().files.CloseAll();
+          w.fault.ApplyPowerCut(torn);
+          ++cuts;
+          const std::string now = std::filesystem::exists(w.DataPath()) ? ReadFileBytes(w.DataPath()) : std::string();
+          const bool kept = now == states[static_cast<std::size_t>(returned)] ||
+                            (returned + 1 < int(states.size()) && now == states[static_cast<std::size_t>(returned) + 1]);
+          if (!kept) ++lost;
+          QVERIFY2(kept, qPrintable(where + QString(": %1 commands had returned").arg(returned)));
+          QVERIFY2(!std::filesystem::exists(w.world.PathOf(kSortWorkName)) || returned < int(run.size()),
+                   qPrintable(where));
+        }
+      }
+    }
+    qInfo("power cuts tried: %d, runs that lost records: %d", cuts, lost);
+    QVERIFY(cuts > 0);
   }
 };
 

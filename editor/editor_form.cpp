@@ -32,8 +32,27 @@ constexpr int kGridRows = 300;
 
 std::string NumberText(std::int16_t value) { return DecimalText(value); }
 
-std::string TrimmedField(const char* bytes, std::size_t size) {
-  return Trim(FieldText(bytes, size));
+QString NumberCell(std::int16_t value) { return QString::fromStdString(NumberText(value)); }
+
+std::string BadNumberMessage(const std::string& name, const std::string& text) {
+  const std::string shown = Trim(text);
+  std::string message = shown.empty() ? "The " + name + " box is empty."
+                                      : "The " + name + " box holds \"" + text +
+                                            "\", which is not a number it can hold.";
+  return message + "\n\nType a whole number from -32768 to 32767 in the " + name +
+         " box (a fraction is rounded). Nothing was stored.";
+}
+
+std::string UnstorableMessage(const std::string& name, const std::vector<std::string>& chars) {
+  std::string list;
+  for (std::size_t i = 0; i < chars.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == chars.size() ? " and " : ", ") + ("\"" + chars[i] + "\"");
+  return "The " + name + " box holds " + (chars.size() == 1 ? "a character" : "characters") +
+         " that Tolvek cannot store: " + list +
+         ".\n\nReminders are stored in the Western European character set (Windows-1252): "
+         "letters with accents, the euro sign and the common punctuation, but no Cyrillic, "
+         "Greek, Chinese or Japanese characters and no emoji. Change the text and try again. "
+         "Nothing was stored.";
 }
 
 }  // namespace
@@ -41,10 +60,14 @@ std::string TrimmedField(const char* bytes, std::size_t size) {
 const char* const kEditorHeading =
     " Mo    Day   Warn                           Event                              Repeat   Ann ";
 
-BadNumber::BadNumber(int box, std::string text)
-    : std::runtime_error("box " + std::to_string(box) + " holds no number"),
-      box_(box),
-      text_(std::move(text)) {}
+std::array<QString, 6> RecordTexts(const ReminderRecord& r) {
+  return {NumberCell(r.Month),
+          NumberCell(r.Day),
+          NumberCell(r.Warn),
+          FromRecordText(Trim(FieldText(r.Event))),
+          FromRecordText(Trim(FieldText(r.Repeat))),
+          NumberCell(r.Ann)};
+}
 
 EditorForm::EditorForm(App& app)
     : Form(app, FormId::Editor, "Tolvek Change Form", 8310, 4785, kPaleYellow, kBlue,
@@ -76,6 +99,10 @@ EditorForm::EditorForm(App& app)
     Fieldboxes[i]->setObjectName(QString("Fieldboxes%1").arg(i));
     Fieldboxes[i]->setAccessibleName(i == 0 ? QString("Day number") : QString(kBoxNames[i]));
   }
+  // The text boxes take no more characters than their fields hold, so that
+  // nothing typed is cut off unseen.
+  Fieldboxes[4]->setMaxLength(30);
+  Fieldboxes[5]->setMaxLength(2);
   // The day number passes through its box like the other fields, unseen.
   Fieldboxes[0]->hide();
   Fieldboxes[0]->setEnabled(false);
@@ -110,11 +137,11 @@ EditorForm::EditorForm(App& app)
   AddRecord->Click = [this] { Run([this] { AddClick(); }); };
   DeleteRecord->Click = [this] { Run([this] { DeleteClick(); }); };
   ReCalc->Click = [this] { Run([this] { SortClick(); }); };
-  ExitButton->Click = [this] { Run([this] { ReturnClick(); }); };
+  ExitButton->Click = [this] { Run([this] { ReturnClick(); }, false); };
   Next->Click = [this] { Run([this] { NextClick(); }); };
   Previous->Click = [this] { Run([this] { PreviousClick(); }); };
   Print->Click = [this] { Run([this] { PrintClick(); }); };
-  frmAbout->Click = [this] { Run([this] { HelpClick(); }); };
+  frmAbout->Click = [this] { Run([this] { HelpClick(); }, false); };
   Get->Click = [this] { Run([this] { GetStep(); }); };
 
   Timer1 = new QTimer(this);
@@ -129,24 +156,21 @@ EditorForm::EditorForm(App& app)
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
-void EditorForm::Run(const std::function<void()>& command) {
+void EditorForm::Run(const std::function<void()>& command, bool uses_file) {
   try {
-    if (!Guarded(app(), this, command)) SetHourglass(false);
-  } catch (const BadNumber& bad) {
+    const bool done = Guarded(app(), this, [&] {
+      if (uses_file) app().data.FollowPath();
+      command();
+    });
+    if (!done) SetHourglass(false);
+  } catch (const BadBox& bad) {
     SetHourglass(false);
-    ReportBadNumber(bad);
+    ReportBadBox(bad);
   }
 }
 
-void EditorForm::ReportBadNumber(const BadNumber& bad) {
-  const std::string name = kBoxNames[bad.box()];
-  const std::string shown = Trim(bad.text());
-  std::string text = shown.empty() ? "The " + name + " box is empty."
-                                   : "The " + name + " box holds \"" + bad.text() +
-                                         "\", which is not a number it can hold.";
-  text += "\n\nType a whole number from -32768 to 32767 in the " + name +
-          " box (a fraction is rounded). Nothing was stored.";
-  app().Message(this, text, MessageButtons::Ok, MessageIcon::Warning);
+void EditorForm::ReportBadBox(const BadBox& bad) {
+  app().Message(this, bad.what(), MessageButtons::Ok, MessageIcon::Warning);
   TextBox* box = Fieldboxes[bad.box()];
   if (box->isVisible() && box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
 }
@@ -165,73 +189,65 @@ void EditorForm::Load() {
 }
 
 void EditorForm::LoadRecord() {
-  DateRules& rules = app().rules;
-  app().files.ReadSlot(rules.FileNo, RecNo, rules.RecordBuffer);
-  const ReminderRecord& r = rules.RecordBuffer;
+  const ReminderRecord& r = app().data.Read(RecNo);
   Fieldboxes[0]->setText(QString::fromStdString(NumberText(r.DayNo)));
-  Fieldboxes[1]->setText(QString::fromStdString(NumberText(r.Month)));
-  Fieldboxes[2]->setText(QString::fromStdString(NumberText(r.Day)));
-  Fieldboxes[3]->setText(QString::fromStdString(NumberText(r.Warn)));
-  Fieldboxes[4]->setText(FromRecordText(TrimmedField(r.Event.data(), r.Event.size())));
-  Fieldboxes[5]->setText(FromRecordText(TrimmedField(r.Repeat.data(), r.Repeat.size())));
-  Fieldboxes[6]->setText(QString::fromStdString(NumberText(r.Ann)));
-  ReadFields();
-  rules.LoadedRecord = rules.RecordBuffer;
+  const std::array<QString, 6> texts = RecordTexts(r);
+  for (int i = 0; i < 6; ++i) Fieldboxes[i + 1]->setText(texts[i]);
+  // What the boxes hold now, as a record: the record as the boxes show it.
+  app().data.SetLoadedRecord(ReadFields());
   // Moving the focus in from elsewhere selects the box's whole text.
   Fieldboxes[1]->setFocus(Qt::OtherFocusReason);
 }
 
-void EditorForm::ReadFields() {
+ReminderRecord EditorForm::ReadFields() {
   auto number = [this](int i) {
     const std::string text = Fieldboxes[i]->text().toStdString();
     const std::optional<std::int16_t> value = StrictInt16(text);
-    if (!value) throw BadNumber(i, text);
+    if (!value) throw BadBox(i, BadNumberMessage(kBoxNames[i], text));
     return *value;
   };
-  // Converted whole before anything is taken over, so a box without a number
-  // leaves RecordBuffer as it was.
+  auto record_text = [this](int i) {
+    const std::string utf8 = Fieldboxes[i]->text().toStdString();
+    const std::vector<std::string> outside = CharsOutsideCp1252(utf8);
+    if (!outside.empty()) throw BadBox(i, UnstorableMessage(kBoxNames[i], outside));
+    return Utf8ToCp1252(utf8);
+  };
   ReminderRecord r;
   r.DayNo = number(0);
   r.Month = number(1);
   r.Day = number(2);
   r.Warn = number(3);
-  r.Event = FixedWidth<30>(ToRecordText(Fieldboxes[4]->text()));
-  r.Repeat = FixedWidth<2>(ToRecordText(Fieldboxes[5]->text()));
+  r.Event = FixedWidth<30>(record_text(4));
+  r.Repeat = FixedWidth<2>(record_text(5));
   r.Ann = number(6);
-  app().rules.RecordBuffer = r;
+  return r;
 }
 
 void EditorForm::SaveIfChanged() {
-  DateRules& rules = app().rules;
-  ReadFields();
-  if (rules.RecordBuffer == rules.LoadedRecord) return;
-  rules.ComputeDayNo();
-  if (InNewEntry()) {
-    // A reminder typed into the new entry becomes the record after the last
-    // one, and counts, wherever the new entry stood.
-    const std::int32_t slot = RecCount + 1;
-    app().files.WriteSlot(rules.FileNo, slot, rules.RecordBuffer);
-    RecCount = slot;
-    RecNo = slot;
-  } else {
-    app().files.WriteSlot(rules.FileNo, RecNo, rules.RecordBuffer);
-  }
-  ShowRow(RecNo);
+  DataFile& data = app().data;
+  ReminderRecord r = ReadFields();
+  if (r == data.LoadedRecord()) return;
+  ComputeDayNo(r, app().dates.LeapFlag);
+  // A reminder typed into the new entry becomes the record after the last
+  // one, and counts, wherever the new entry stood. The file is written anew
+  // with the record in its slot, so that it is stored whole or not at all.
+  const std::int32_t stored = data.Count();
+  const std::int32_t slot = InNewEntry() ? stored + 1 : RecNo;
+  Rewrite plan;
+  plan.order = RewriteOrder::Slots;
+  plan.count = std::max(stored, slot);
+  plan.instead[slot] = r;
+  RewriteFile(plan);
+  RecNo = slot;
+  data.SetRecordBuffer(r);
+  ShowRow(slot, r);
   Grid1->SetRow(0);
 }
 
-void EditorForm::ShowRow(std::int32_t slot) {
-  const ReminderRecord& r = app().rules.RecordBuffer;
+void EditorForm::ShowRow(std::int32_t slot, const ReminderRecord& r) {
   if (Grid1->Rows() <= slot) Grid1->SetRows(slot + 1);
   Grid1->SetRow(slot);
-  const QString cells[6] = {
-      QString::fromStdString(NumberText(r.Month)),
-      QString::fromStdString(NumberText(r.Day)),
-      QString::fromStdString(NumberText(r.Warn)),
-      FromRecordText(TrimmedField(r.Event.data(), r.Event.size())),
-      FromRecordText(TrimmedField(r.Repeat.data(), r.Repeat.size())),
-      QString::fromStdString(NumberText(r.Ann)),
-  };
+  const std::array<QString, 6> cells = RecordTexts(r);
   for (int c = 0; c < 6; ++c) {
     Grid1->SetCol(c);
     Grid1->SetText(cells[c]);
@@ -239,24 +255,16 @@ void EditorForm::ShowRow(std::int32_t slot) {
 }
 
 void EditorForm::FillGrid() {
-  DateRules& rules = app().rules;
   Grid1->SetCols(6);
-  Grid1->SetSelEndCol(5);
-  Grid1->SetSelStartCol(0);
-  Grid1->SetSelEndRow(RecCount);
-  Grid1->SetSelStartRow(1);
   for (int c = 0; c < 6; ++c) Grid1->SetColWidth(c, kColumnTwips[c]);
   // Every record has its row: the grid grows past its laid-out rows.
   if (Grid1->Rows() < RecCount + 1) Grid1->SetRows(RecCount + 1);
-  for (RecNo = 1; RecNo <= RecCount; ++RecNo) {
-    app().files.ReadSlot(rules.FileNo, RecNo, rules.RecordBuffer);
-    ShowRow(RecNo);
-  }
+  for (RecNo = 1; RecNo <= RecCount; ++RecNo) ShowRow(RecNo, app().data.Read(RecNo));
   Grid1->SetRow(0);
 }
 
 void EditorForm::GetStep() {
-  RecCount = app().files.RecordCount(app().rules.FileNo);
+  RecCount = app().data.Count();
   // An empty file opens on the new entry with no record; Add stores the first.
   if (RecCount < 0) RecCount = 0;
   FillGrid();
@@ -292,7 +300,12 @@ void EditorForm::GridClick() {
 void EditorForm::HelpClick() { app().forms.Show(FormId::About); }
 
 void EditorForm::ReturnClick() {
-  SaveIfChanged();
+  // Only a change to store needs the file; without one, Return leaves even
+  // when another program deleted it.
+  if (!(ReadFields() == app().data.LoadedRecord())) {
+    app().data.FollowPath();
+    SaveIfChanged();
+  }
   app().files.CloseAll();
   SetHourglass(true);
   // The main window's load opens the data file afresh and unloads the editor.
@@ -300,24 +313,21 @@ void EditorForm::ReturnClick() {
 }
 
 void EditorForm::AddClick() {
-  DateRules& rules = app().rules;
+  const DataFile& data = app().data;
   SetHourglass(true);
   // A stored record shown with changes keeps them, and the boxes become the
   // next record. Neither is written in place: both go into the sorted new
   // file, which replaces the data file in one step, so a failure on the way
   // stores neither and leaves the boxes as typed, to try again.
-  std::map<std::int32_t, ReminderRecord> instead;
-  ReadFields();
-  if (!InNewEntry() && !(rules.RecordBuffer == rules.LoadedRecord)) instead[RecNo] = rules.RecordBuffer;
-  instead[RecCount + 1] = rules.RecordBuffer;
-  const std::int32_t old_count = RecCount;
-  try {
-    SortInto(RecCount + 1, 0, instead);
-  } catch (const FileError&) {
-    // Once the new file has taken the data file's place, list what it holds.
-    if (RecCount != old_count) RefreshAfterFailure();
-    throw;
-  }
+  const ReminderRecord r = ReadFields();
+  // The file as it is now: another program may have changed it since the
+  // list was filled.
+  const std::int32_t stored = app().data.Count();
+  Rewrite plan;
+  plan.count = stored + 1;
+  if (!InNewEntry() && !(r == data.LoadedRecord())) plan.instead[RecNo] = r;
+  plan.instead[stored + 1] = r;
+  RewriteFile(plan);
   FillGrid();
   LoadRecord();
   SetHourglass(false);
@@ -343,25 +353,22 @@ void EditorForm::DeleteClick() {
                       MessageButtons::OkCancel, MessageIcon::Information, "About to DELETE file!");
     if (answer == MessageAnswer::Ok) {
       Guarded(app(), this, [this] {
-        DateRules& rules = app().rules;
-        app().files.Close(rules.FileNo);
-        app().files.Delete(rules.DataPath);
+        DataFile& data = app().data;
+        data.Close();
+        data.env().DeleteFile(data.path());
+        data.env().SyncFolder(DataFolder());
       });
     }
     app().forms.EndNow();
     return;
   }
-  // The records after RecNo move down one slot: the sort writes the others,
-  // in their order, into the new file, and so the file is one record shorter.
+  // The records after RecNo move down one slot: the others go, in their
+  // order, into the sorted new file, and so the file is one record shorter.
   const std::int32_t old_count = RecCount;
-  try {
-    SortInto(old_count, RecNo);
-  } catch (const FileError&) {
-    // Until the new file has taken the data file's place nothing changed:
-    // the record stays shown, to try again.
-    if (RecCount != old_count) RefreshAfterFailure();
-    throw;
-  }
+  Rewrite plan;
+  plan.count = app().data.Count();
+  plan.skip_slot = RecNo;
+  RewriteFile(plan);
   Grid1->SetRow(old_count);
   for (int c = 0; c < 6; ++c) {
     Grid1->SetCol(c);
@@ -375,12 +382,7 @@ void EditorForm::DeleteClick() {
 void EditorForm::SortClick() {
   SetHourglass(true);
   SaveIfChanged();
-  try {
-    SortFile();
-  } catch (const FileError&) {
-    RefreshAfterFailure();
-    throw;
-  }
+  SortFile();
   FillGrid();
   LoadRecord();
   SetHourglass(false);
@@ -388,15 +390,16 @@ void EditorForm::SortClick() {
 
 void EditorForm::RefreshAfterFailure() {
   try {
-    // The sort may have failed to open the new data file after it took the
-    // old one's place.
-    DateRules& rules = app().rules;
-    if (!app().files.IsOpen(rules.FileNo)) app().files.Open(rules.FileNo, rules.DataPath);
+    // The rewrite may have failed to open the new data file after it took
+    // the old one's place.
+    DataFile& data = app().data;
+    if (!data.IsOpen()) data.Reopen();
+    RecCount = data.Count();
     FillGrid();
     LoadRecord();
   } catch (const FileError&) {
     // The first failure is the one the user is told about.
-  } catch (const BadNumber&) {
+  } catch (const BadBox&) {
   }
 }
 
@@ -409,105 +412,35 @@ void EditorForm::Tick() {
   Label2->setText(QString::fromStdString(ClockText(app().services.clock->Now())));
 }
 
-void EditorForm::SortFile() { SortInto(RecCount, 0); }
+void EditorForm::SortFile() {
+  Rewrite plan;
+  plan.count = app().data.Count();
+  RewriteFile(plan);
+}
 
-void EditorForm::SortInto(std::int32_t count, std::int32_t skip_slot,
-                          const std::map<std::int32_t, ReminderRecord>& instead) {
-  DateRules& rules = app().rules;
-  FileTable& files = app().files;
-  Env& env = files.env();
-  // Day numbers follow the current year's leap day, also when the year turned
-  // while the editor was open.
-  rules.UpdateLeapFlag();
-
-  const std::filesystem::path data_path(rules.DataPath);
-  // The folder is named in full should flushing it fail.
-  std::string folder = data_path.parent_path().string();
+std::string EditorForm::DataFolder() const {
+  // The folder is named in full should syncing it fail.
+  std::string folder = std::filesystem::path(app().data.path()).parent_path().string();
   if (folder.empty()) folder = app().services.program_folder;
   if (folder.empty()) folder = ".";
-  const std::string work = (data_path.parent_path() / kSortWorkName).string();
+  return folder;
+}
 
-  // Slots already written out (and the one being deleted). The data file
-  // itself is only read: it keeps the old records until the new file,
-  // complete on disk, takes its place.
-  std::vector<bool> taken(static_cast<std::size_t>(count) + 1, false);
-  if (skip_slot >= 1 && skip_slot <= count) taken[skip_slot] = true;
-
-  const std::int16_t TempNo = files.OpenRecordFile(rules.TempPath);
-  std::unique_ptr<RandomFile> out;
-  bool replaced = false;
+void EditorForm::RewriteFile(const Rewrite& plan) {
+  // Day numbers follow the current year's leap day, also when the year turned
+  // while the editor was open.
+  app().dates.UpdateLeapFlag(*app().services.clock);
+  RewriteResult result;
   try {
-    // Opened empty: whatever an interrupted sort left under this name is
-    // never taken for data.
-    out = env.CreateFile(work);
-    std::int32_t OutSlot = 1;
-    ReminderRecord last;
-    auto write_out = [&] {
-      files.WriteSlot(TempNo, OutSlot, rules.RecordBuffer);
-      const RecordBytes bytes = EncodeRecord(rules.RecordBuffer);
-      out->WriteAt(static_cast<std::uint64_t>(OutSlot - 1) * kRecordLength, bytes.data(),
-                   bytes.size());
-      last = rules.RecordBuffer;
-      ++OutSlot;
-    };
-    auto read = [&](std::int32_t slot) {
-      const auto given = instead.find(slot);
-      if (given != instead.end()) rules.RecordBuffer = given->second;
-      else files.ReadSlot(rules.FileNo, slot, rules.RecordBuffer);
-      rules.ComputeDayNo();
-    };
-
-    // Selection: each pass takes the smallest day number of 998 or less that
-    // is left, the last slot of equal ones. Once the running minimum is 0 a
-    // pass looks no further, so records of day number 0 keep their order.
-    for (;;) {
-      std::int16_t SortMin = 998;
-      std::int32_t SortSlot = 0;
-      for (std::int32_t i = 1; i <= count && SortMin != 0; ++i) {
-        if (taken[i]) continue;
-        read(i);
-        if (rules.RecordBuffer.DayNo <= SortMin) {
-          SortMin = rules.RecordBuffer.DayNo;
-          SortSlot = i;
-        }
-      }
-      if (SortSlot == 0) break;
-      read(SortSlot);
-      write_out();
-      taken[SortSlot] = true;
-    }
-    // Day numbers above 998 follow, each once, in slot order.
-    for (std::int32_t i = 1; i <= count; ++i) {
-      if (taken[i]) continue;
-      read(i);
-      write_out();
-      taken[i] = true;
-    }
-    const std::int32_t sorted = OutSlot - 1;
-
-    out->Sync();
-    out.reset();
-    env.RenameFile(work, rules.DataPath);
-    replaced = true;
-    RecCount = sorted;
-    files.Close(rules.FileNo);
-    rules.FileNo = files.OpenRecordFile(rules.DataPath);
-    env.SyncFolder(folder);
-    files.Close(TempNo);
-    RecNo = RecCount + 1;
-    rules.RecordBuffer = last;
-  } catch (...) {
-    out.reset();
-    if (files.IsOpen(TempNo)) files.Close(TempNo);
-    if (!replaced) {
-      try {
-        if (env.FileExists(work)) env.DeleteFile(work);
-      } catch (const FileError&) {
-        // The leftover is never read; the first failure is the one reported.
-      }
-    }
+    RewriteDataFile(app().data, plan, app().dates.LeapFlag, DataFolder(), result);
+  } catch (const FileError&) {
+    // Until the new file has taken the data file's place nothing changed:
+    // the boxes stay as typed, to try again. After that, list what it holds.
+    if (result.replaced) RefreshAfterFailure();
     throw;
   }
+  RecCount = result.count;
+  RecNo = RecCount + 1;
 }
 
 Form* MakeEditorForm(App& app) { return new EditorForm(app); }

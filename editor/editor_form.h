@@ -3,7 +3,8 @@
 // records, store changes, add, delete, sort and print them.
 //
 // The editor keeps no list of reminders: every command works on the open
-// data file one slot at a time through the shared RecordBuffer.
+// data file one slot at a time, and before it does, follows the name to
+// whatever file another program may have put in its place.
 #pragma once
 
 #include <QTimer>
@@ -14,29 +15,31 @@
 #include <stdexcept>
 #include <string>
 
+#include "editor/file_rewrite.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "store/record.h"
 
 namespace tolvek {
 
-// A numeric box whose text is not a number the record can hold.
-class BadNumber : public std::runtime_error {
+// A box whose text the record cannot hold: the message that says so, and
+// the box that gets the focus to put it right.
+class BadBox : public std::runtime_error {
  public:
-  BadNumber(int box, std::string text);
+  BadBox(int box, std::string message) : std::runtime_error(std::move(message)), box_(box) {}
   int box() const { return box_; }
-  const std::string& text() const { return text_; }
 
  private:
   int box_;
-  std::string text_;
 };
+
+// The six texts a record shows as, in the boxes and in a grid row: Month,
+// Day, Warn, Event and Repeat (trimmed), Ann.
+std::array<QString, 6> RecordTexts(const ReminderRecord& record);
 
 // The heading over the grid, 92 characters, its words over the columns.
 extern const char* const kEditorHeading;
-
-// Name of the working file the sort writes before it replaces the data file.
-inline constexpr const char* kSortWorkName = "Tolvek.Dat.new";
 
 class EditorForm : public Form {
  public:
@@ -72,9 +75,9 @@ class EditorForm : public Form {
   // --- shared procedures ---
   // Shows slot RecNo in the boxes and makes it the loaded record.
   void LoadRecord();
-  // The boxes into RecordBuffer; throws BadNumber for a numeric box that
-  // holds no number.
-  void ReadFields();
+  // The record the boxes hold. Throws BadBox for a numeric box that holds no
+  // number, and for a text box with characters a record cannot hold.
+  ReminderRecord ReadFields();
   // Stores the boxes when they differ from the loaded record. A new entry is
   // stored as the record after the last one and counted.
   void SaveIfChanged();
@@ -82,6 +85,8 @@ class EditorForm : public Form {
   void FillGrid();
   // Rewrites the data file in ascending day-number order.
   void SortFile();
+  // The data file's folder, in full.
+  std::string DataFolder() const;
 
   // --- commands (the clicks) ---
   void GetStep();
@@ -97,18 +102,17 @@ class EditorForm : public Form {
   void Tick();
 
  private:
-  // Runs a command so that a failed file operation or a box without a number
-  // ends in a clear message, with the pointer back to the arrow.
-  void Run(const std::function<void()>& command);
-  void ReportBadNumber(const BadNumber& bad);
-  // Shows slot `slot` (RecordBuffer) in grid row `slot`, growing the grid.
-  void ShowRow(std::int32_t slot);
-  // Sorts slots 1..count of the data file, leaving out skip_slot (0: none),
-  // into a new data file that replaces the old one in one step. A slot with
-  // an entry in `instead` is taken from there, not from the file: so Add
-  // stores a change and a new record both or neither.
-  void SortInto(std::int32_t count, std::int32_t skip_slot,
-                const std::map<std::int32_t, ReminderRecord>& instead = {});
+  // Runs a command so that a failed file operation or a box the record
+  // cannot take ends in a clear message, with the pointer back to the arrow.
+  // A command that works on the data file first follows its name to the file
+  // that has it now.
+  void Run(const std::function<void()>& command, bool uses_file = true);
+  void ReportBadBox(const BadBox& bad);
+  // Shows record r in grid row `slot`, growing the grid.
+  void ShowRow(std::int32_t slot, const ReminderRecord& r);
+  // Writes the data file anew by plan (see editor/file_rewrite.h); RecCount
+  // follows the new file once it has taken the old one's place.
+  void RewriteFile(const Rewrite& plan);
   // After a failed Add, Delete or Sort: list and load what the file holds.
   void RefreshAfterFailure();
 };

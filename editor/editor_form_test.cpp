@@ -128,7 +128,6 @@ class EditorFormTest : public QObject {
     EditorWorld w(Three());
     w.app().forms.Register(FormId::Calendar, [](App& x) { return new ProbeMain(x); });
     // The main window is open when "Edit" is pressed; the editor closes it.
-    w.app().rules.DataPath = "Tolvek.Dat";
     w.app().forms.Show(FormId::Calendar);
     w.app().files.CloseAll();
     EditorForm* e = w.Open();
@@ -315,29 +314,33 @@ class EditorFormTest : public QObject {
     }
   }
 
-  // Event and Repeat take any typing: cut to their width, characters the
-  // record's character set lacks stored as "?", nothing else changed.
+  // Event and Repeat take no more than their widths. A character the
+  // record's character set lacks is refused with a message that names it:
+  // nothing is stored, the box keeps the typing and gets the focus.
   void textBoxesStoreWhatTheRecordHolds_data() {
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QByteArray>("stored");
-    QTest::addColumn<QString>("shown");  // the box after the record is loaded again
+    QTest::addColumn<QByteArray>("stored");   // empty: refused
+    QTest::addColumn<QString>("shown");       // the box after the record is loaded again
+    QTest::addColumn<QStringList>("named");   // the characters the refusal names
     const QString long_text = QString("x").repeated(5000);
-    QTest::newRow("very long event") << 4 << long_text << QByteArray(30, 'x') << QString(30, 'x');
+    const QString cake = QString::fromUtf8("\xf0\x9f\x8e\x82");
+    QTest::newRow("very long event") << 4 << long_text << QByteArray(30, 'x') << QString(30, 'x') << QStringList{};
     QTest::newRow("Windows-1252 letters")
         << 4 << QString::fromUtf8("\xe2\x82\xac 5 \xc3\xa9t\xc3\xa9 \xe2\x80\x9cq\xe2\x80\x9d")
         << QByteArray("\x80 5 \xe9t\xe9 \x93q\x94") + QByteArray(19, ' ')
-        << QString::fromUtf8("\xe2\x82\xac 5 \xc3\xa9t\xc3\xa9 \xe2\x80\x9cq\xe2\x80\x9d");
-    QTest::newRow("outside Windows-1252")
-        << 4 << QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x8e\x82 \xd0\x9c\xd0\xb0\xd0\xbc\xd0\xb0")
-        << QByteArray("?? ? ????") + QByteArray(21, ' ') << QString("?? ? ????");
-    QTest::newRow("long text outside Windows-1252")
-        << 4 << QString::fromUtf8("\xf0\x9f\x8e\x82").repeated(100) << QByteArray(30, '?') << QString(30, '?');
+        << QString::fromUtf8("\xe2\x82\xac 5 \xc3\xa9t\xc3\xa9 \xe2\x80\x9cq\xe2\x80\x9d") << QStringList{};
     QTest::newRow("control characters") << 4 << QString("a\tb\x01" "c") << QByteArray("a\tb\x01" "c") + QByteArray(25, ' ')
-                                        << QString("a\tb\x01" "c");
-    QTest::newRow("repeat cut") << 5 << QString("Daily") << QByteArray("Da") << QString("Da");
-    QTest::newRow("repeat outside Windows-1252") << 5 << QString::fromUtf8("\xf0\x9f\x8e\x82" "D")
-                                                 << QByteArray("?D") << QString("?D");
+                                        << QString("a\tb\x01" "c") << QStringList{};
+    QTest::newRow("repeat cut") << 5 << QString("Daily") << QByteArray("Da") << QString("Da") << QStringList{};
+    QTest::newRow("Cyrillic") << 4 << QString::fromUtf8("\xd0\x9c\xd0\xb0\xd0\xbc\xd0\xb0 birthday") << QByteArray()
+                              << QString() << QStringList{QString::fromUtf8("\xd0\x9c"), QString::fromUtf8("\xd0\xb0"),
+                                                          QString::fromUtf8("\xd0\xbc")};
+    QTest::newRow("emoji") << 4 << "Party " + cake + cake << QByteArray() << QString() << QStringList{cake};
+    QTest::newRow("CJK") << 4 << QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac trip") << QByteArray() << QString()
+                         << QStringList{QString::fromUtf8("\xe6\x97\xa5"), QString::fromUtf8("\xe6\x9c\xac")};
+    QTest::newRow("long text of emoji") << 4 << cake.repeated(100) << QByteArray() << QString() << QStringList{cake};
+    QTest::newRow("repeat emoji") << 5 << cake << QByteArray() << QString() << QStringList{cake};
   }
 
   void textBoxesStoreWhatTheRecordHolds() {
@@ -345,13 +348,31 @@ class EditorFormTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QByteArray, stored);
     QFETCH(QString, shown);
+    QFETCH(QStringList, named);
     EditorWorld w(Three());
     EditorForm* e = w.Open();
     e->Previous->click();  // record 3
     w.world.messages.shown.clear();
     ReminderRecord expected = w.Stored()[2];
+    const std::string before = ReadFileBytes(w.DataPath());
     e->Fieldboxes[box]->setText(typed);
+    const QString in_box = e->Fieldboxes[box]->text();
+    QVERIFY(in_box.size() <= (box == 4 ? 30 : 2));
     e->Previous->click();
+    if (stored.isEmpty()) {
+      QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
+      const ShownMessage m = w.world.messages.shown[0];
+      QVERIFY2(m.text.find(box == 4 ? "Event box" : "Repeat box") != std::string::npos, m.text.c_str());
+      for (const QString& c : named)
+        QVERIFY2(m.text.find("\"" + c.toStdString() + "\"") != std::string::npos, m.text.c_str());
+      QVERIFY2(m.text.find("Nothing was stored") != std::string::npos, m.text.c_str());
+      QCOMPARE(m.icon, MessageIcon::Warning);
+      QCOMPARE(ReadFileBytes(w.DataPath()), before);
+      QCOMPARE(e->RecNo, 3);
+      QCOMPARE(e->Fieldboxes[box]->text(), in_box);
+      QCOMPARE(QApplication::focusWidget(), e->Fieldboxes[box]);
+      return;
+    }
     QVERIFY(w.world.messages.shown.empty());
     const ReminderRecord r = w.Stored()[2];
     if (box == 4) {
@@ -362,15 +383,27 @@ class EditorFormTest : public QObject {
       std::copy_n(stored.constData(), 2, expected.Repeat.begin());
     }
     QVERIFY(r == expected);  // no other field touched
-    QCOMPARE(std::filesystem::file_size(w.DataFile()), std::uintmax_t(3 * 42));
+    QCOMPARE(std::filesystem::file_size(w.DataPath()), std::uintmax_t(3 * 42));
     e->Next->click();  // record 3 again
     QCOMPARE(e->Fieldboxes[box]->text(), shown);
+  }
+
+  // Typing stops at the field's width: what the box shows is what is stored.
+  void typingStopsAtTheFieldWidth() {
+    EditorWorld w(Three());
+    EditorForm* e = w.Open();
+    for (const auto& [box, width] : {std::pair{4, 30}, std::pair{5, 2}}) {
+      e->Fieldboxes[box]->setFocus();
+      e->Fieldboxes[box]->clear();
+      QTest::keyClicks(e->Fieldboxes[box], QString("abcdefghij").repeated(4));
+      QCOMPARE(e->Fieldboxes[box]->text().size(), width);
+    }
   }
 
   void aBoxWithoutANumberStopsEveryCommandThatStores() {
     EditorWorld w(Three());
     EditorForm* e = w.Open();
-    const std::string before = ReadFileBytes(w.DataFile());
+    const std::string before = ReadFileBytes(w.DataPath());
     w.Type({"4", "x", "1", "Dentist", "", "0"});  // Day holds no number
     for (QPushButton* b : {static_cast<QPushButton*>(e->AddRecord), static_cast<QPushButton*>(e->ReCalc),
                            static_cast<QPushButton*>(e->Previous),
@@ -386,7 +419,7 @@ class EditorFormTest : public QObject {
     }
     QVERIFY(w.app().forms.IsLoaded(FormId::Editor));
     QVERIFY(!w.app().forms.IsLoaded(FormId::Calendar));
-    QCOMPARE(ReadFileBytes(w.DataFile()), before);
+    QCOMPARE(ReadFileBytes(w.DataPath()), before);
     QVERIFY(!std::filesystem::exists(w.TempFile()));
   }
 
@@ -429,7 +462,7 @@ class EditorFormTest : public QObject {
     QCOMPARE(w.Stored()[3].DayNo, std::int16_t(358));
     QCOMPARE(std::string(w.Stored()[3].Repeat.data(), 2), std::string("A "));
     // The main window's load opened the file on the lowest number again.
-    QCOMPARE(w.app().rules.FileNo, std::int16_t(1));
+    QCOMPARE(w.app().data.FileNo(), std::int16_t(1));
   }
 
   void returnWithNothingTypedWritesNothing() {
@@ -454,12 +487,12 @@ class EditorFormTest : public QObject {
     EditorWorld w(Three());
     EditorForm* e = w.Open();
     e->Previous->click();
-    const std::string before = ReadFileBytes(w.DataFile());
+    const std::string before = ReadFileBytes(w.DataPath());
     e->Fieldboxes[4]->setText("Typed, never stored");
     e->close();
     QVERIFY(!w.app().forms.IsLoaded(FormId::Editor));
     QCOMPARE(w.world.end.quits, 1);
-    QCOMPARE(ReadFileBytes(w.DataFile()), before);
+    QCOMPARE(ReadFileBytes(w.DataPath()), before);
   }
 
   void anEmptyFileOpensWithNoRecordAndAddStoresTheFirst() {
@@ -467,13 +500,13 @@ class EditorFormTest : public QObject {
     EditorForm* e = w.Open();
     QCOMPARE(e->RecCount, 0);
     QCOMPARE(e->RecNo, 1);
-    QCOMPARE(std::filesystem::file_size(w.DataFile()), std::uintmax_t(0));
+    QCOMPARE(std::filesystem::file_size(w.DataPath()), std::uintmax_t(0));
     QCOMPARE(w.Boxes(), (QStringList{"0", "0", "0", "", "", "0"}));
     w.Type({"3", "12", "4", "First", "", "0"});
     e->AddRecord->click();
     QCOMPARE(e->RecCount, 1);
     QCOMPARE(e->RecNo, 2);
-    QCOMPARE(std::filesystem::file_size(w.DataFile()), std::uintmax_t(42));
+    QCOMPARE(std::filesystem::file_size(w.DataPath()), std::uintmax_t(42));
     QCOMPARE(EventOf(w.Stored()[0]), std::string("First"));
     QCOMPARE(w.Stored()[0].DayNo, std::int16_t(71));
     QCOMPARE(e->Grid1->CellText(1, 3), QString("First"));

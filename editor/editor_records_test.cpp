@@ -112,7 +112,7 @@ class EditorRecordsTest : public QObject {
     QStringList stored;
     for (const std::string& s : Events(w.Stored())) stored << QString::fromStdString(s);
     QCOMPARE(stored, left);
-    QCOMPARE(std::filesystem::file_size(w.DataFile()), std::uintmax_t(4 * 42));
+    QCOMPARE(std::filesystem::file_size(w.DataPath()), std::uintmax_t(4 * 42));
     QCOMPARE(e->RecCount, 4);
     QCOMPARE(e->RecNo, 5);
     for (int r = 1; r <= 4; ++r) QCOMPARE(e->Grid1->CellText(r, 3), left[r - 1]);
@@ -125,10 +125,10 @@ class EditorRecordsTest : public QObject {
   void deleteOnTheNewEntryDeletesNothingAndSaysSo() {
     EditorWorld w(Five());
     EditorForm* e = w.Open();
-    const std::string before = ReadFileBytes(w.DataFile());
+    const std::string before = ReadFileBytes(w.DataPath());
     w.Type({"8", "8", "0", "typed", "", "0"});
     e->DeleteRecord->click();
-    QCOMPARE(ReadFileBytes(w.DataFile()), before);
+    QCOMPARE(ReadFileBytes(w.DataPath()), before);
     QCOMPARE(e->RecCount, 5);
     QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
     QVERIFY(w.world.messages.shown[0].text.find("nothing was deleted") != std::string::npos);
@@ -147,7 +147,7 @@ class EditorRecordsTest : public QObject {
     QFETCH(bool, ok);
     EditorWorld w({DatedRecord(6, 1, 0, "June")});
     EditorForm* e = w.Open();
-    const std::string before = ReadFileBytes(w.DataFile());
+    const std::string before = ReadFileBytes(w.DataPath());
     e->Previous->click();  // record 1
     w.world.messages.answers.push_back(ok ? MessageAnswer::Ok : MessageAnswer::Cancel);
     e->DeleteRecord->click();
@@ -161,8 +161,8 @@ class EditorRecordsTest : public QObject {
     QCOMPARE(m.icon, MessageIcon::Information);
     QCOMPARE(w.world.end.ended, 1);
     QVERIFY(!w.app().forms.IsLoaded(FormId::Editor));
-    if (ok) QVERIFY(!std::filesystem::exists(w.DataFile()));
-    else QCOMPARE(ReadFileBytes(w.DataFile()), before);
+    if (ok) QVERIFY(!std::filesystem::exists(w.DataPath()));
+    else QCOMPARE(ReadFileBytes(w.DataPath()), before);
   }
 
   void sortOrdersByDayNumberTiesReversed() {
@@ -225,12 +225,12 @@ class EditorRecordsTest : public QObject {
                                                  Jan(4, "o4"), Jan(5, "o5")};
     WriteFileBytes(w.TempFile(), EncodeRecords(old_tmp));
     WriteFileBytes(w.world.PathOf(kSortWorkName), std::string(84, 'z'));
-    WriteFileBytes(w.DataFile(), ReadFileBytes(w.DataFile()) + "0123456789");
+    WriteFileBytes(w.DataPath(), ReadFileBytes(w.DataPath()) + "0123456789");
     EditorForm* e = w.Open();
     QCOMPARE(e->RecCount, 3);
     e->ReCalc->click();
     QCOMPARE(Events(w.Stored()), (Events_{"three", "six", "nine"}));
-    QCOMPARE(std::filesystem::file_size(w.DataFile()), std::uintmax_t(3 * 42));
+    QCOMPARE(std::filesystem::file_size(w.DataPath()), std::uintmax_t(3 * 42));
     const auto tmp = ReadRecords(w.TempFile());
     QCOMPARE(tmp.size(), std::size_t(5));
     QCOMPARE(Events(tmp), (Events_{"three", "six", "nine", "o4", "o5"}));

@@ -32,8 +32,7 @@ class ProbeMain : public Form {
   explicit ProbeMain(App& app) : Form(app, FormId::Calendar, "main", 1500, 1500, 0, 0, QFont()) {}
   void Load() override {
     App& a = app();
-    a.rules.FileNo = a.files.FreeFile();
-    a.files.Open(a.rules.FileNo, a.rules.DataPath);
+    a.data.Open("Tolvek.Dat");
     a.forms.Unload(FormId::Editor);
   }
 };
@@ -50,13 +49,13 @@ struct EditorWorld {
                        DateTime now = DateTime{2026, 3, 10, 9, 5, 0})
       : fault(Env::Default()), world(now, &fault) {
     std::filesystem::current_path(world.folder());
-    WriteFileBytes(DataFile(), EncodeRecords(records));
+    WriteFileBytes(DataPath(), EncodeRecords(records));
   }
 
   App& app() { return *world.app; }
-  std::string DataFile() const { return world.PathOf("Tolvek.Dat"); }
+  std::string DataPath() const { return world.PathOf("Tolvek.Dat"); }
   std::string TempFile() const { return world.PathOf("Tmp.Tmp"); }
-  std::vector<ReminderRecord> Stored() const { return ReadRecords(DataFile()); }
+  std::vector<ReminderRecord> Stored() const { return ReadRecords(DataPath()); }
 
   // The data file open as the main window leaves it, then "Edit".
   EditorForm* Open() {
@@ -64,10 +63,8 @@ struct EditorWorld {
     a.forms.Register(FormId::Editor, MakeEditorForm);
     a.forms.Register(FormId::Calendar, [](App& x) { return new ProbeMain(x); });
     a.forms.Register(FormId::About, [](App& x) { return new ProbeHelp(x); });
-    a.rules.DataPath = "Tolvek.Dat";
-    a.rules.TempPath = "Tmp.Tmp";
-    a.rules.UpdateLeapFlag();
-    a.rules.FileNo = a.files.OpenRecordFile(a.rules.DataPath);
+    a.dates.UpdateLeapFlag(*a.services.clock);
+    a.data.Open("Tolvek.Dat");
     a.forms.Show(FormId::Editor);
     editor = a.forms.As<EditorForm>(FormId::Editor);
     if (editor && !QTest::qWaitForWindowActive(editor)) qWarning("the editor never became active");

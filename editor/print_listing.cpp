@@ -106,20 +106,15 @@ class Hourglass {
   bool was_;
 };
 
-// Slots 1 to rec_count, each read through RecordBuffer as every reader of the
-// data file does; RecordBuffer is given back its content afterwards, also
-// when a read fails.
+// Slots 1 to rec_count of the data file, read for this one listing; the
+// record buffer keeps what it held.
 std::vector<ReminderRecord> ReadRecords(App& app, std::int32_t rec_count) {
-  struct Restore {
-    ReminderRecord& buffer;
-    ReminderRecord saved;
-    ~Restore() { buffer = saved; }
-  } restore{app.rules.RecordBuffer, app.rules.RecordBuffer};
   std::vector<ReminderRecord> records;
   records.reserve(static_cast<std::size_t>(std::max<std::int32_t>(rec_count, 0)));
   for (std::int32_t slot = 1; slot <= rec_count; ++slot) {
-    app.files.ReadSlot(app.rules.FileNo, slot, app.rules.RecordBuffer);
-    records.push_back(app.rules.RecordBuffer);
+    ReminderRecord r;
+    app.files.ReadSlot(app.data.FileNo(), slot, r);
+    records.push_back(r);
   }
   return records;
 }

@@ -34,11 +34,11 @@ std::vector<std::string> ListingRecordLines(const ReminderRecord& record);
 std::vector<TextPage> LayoutListing(const std::vector<ReminderRecord>& records,
                                     int lines_per_page = kListingPageLines);
 
-// Prints slots 1 to rec_count of the data file open on app.rules.FileNo on
+// Prints slots 1 to rec_count of the data file on
 // the default printer, looked up now, with the hourglass on parent (when it
 // is a window of ours). When no printer is there or printing fails, says so
 // and offers to save the same listing as a PDF file. Reads the file only;
-// leaves RecordBuffer and every other shared variable as it found them.
+// leaves the record buffer and the loaded record as it found them.
 void PrintListing(App& app, QWidget* parent, std::int32_t rec_count);
 
 }  // namespace tolvek

@@ -7,6 +7,7 @@
 
 #include "editor/print_listing.h"
 #include "editor/print_test_support.h"
+#include "store/fault_env.h"
 
 using namespace tolvek;
 using namespace tolvek::print_test;
@@ -47,10 +48,10 @@ class PrintNoServiceTest : public QObject {
     records[54] = Rec(1000, 9, 4, "Odd month", "M ", 2001);  // wraps, on the last page
     OpenDataFile(world, records);
     const std::string stored = ReadFileBytes(world.PathOf("Tolvek.Dat"));
-    const std::int16_t file_no = app.rules.FileNo;
-    app.rules.LoadedRecord = records[1];
+    const std::int16_t file_no = app.data.FileNo();
+    app.data.SetLoadedRecord(records[1]);
     const ReminderRecord edited = Rec(7, 2, -12, "Dentist moved to Friday", "", 0);
-    app.rules.RecordBuffer = edited;
+    app.data.SetRecordBuffer(edited);
 
     AnsweringDialogs dialogs;
     dialogs.answer = world.PathOf("listing.pdf");
@@ -76,9 +77,9 @@ class PrintNoServiceTest : public QObject {
     QVERIFY(!Contains(text, "moved"));
 
     // Nothing the editor holds, and nothing in the file, has changed.
-    QVERIFY(app.rules.RecordBuffer == edited);
-    QVERIFY(app.rules.LoadedRecord == records[1]);
-    QCOMPARE(app.rules.FileNo, file_no);
+    QVERIFY(app.data.RecordBuffer() == edited);
+    QVERIFY(app.data.LoadedRecord() == records[1]);
+    QCOMPARE(app.data.FileNo(), file_no);
     QCOMPARE(ReadFileBytes(world.PathOf("Tolvek.Dat")), stored);
     QVERIFY(!window->Hourglass());
   }
@@ -125,18 +126,20 @@ class PrintNoServiceTest : public QObject {
   // A data file that cannot be read ends in the file message; nothing is
   // printed or offered, and RecordBuffer keeps its content.
   void unreadableDataFile() {
-    TestWorld world;
+    FaultEnv fault(Env::Default());
+    TestWorld world(DateTime{2026, 3, 10, 9, 5, 0}, &fault);
     App& app = *world.app;
-    app.rules.FileNo = 7;  // no file is open on it
+    OpenDataFile(world, Numbered(3));
+    fault.FailAt(unsigned(FileOp::Read), 2, EIO);
     const ReminderRecord held = Rec(1, 2, 3, "Held", "A ", 4);
-    app.rules.RecordBuffer = held;
+    app.data.SetRecordBuffer(held);
     AnsweringDialogs dialogs;
     world.services.print_dialogs = &dialogs;
     PrintListing(app, nullptr, 3);
     QCOMPARE(world.messages.shown.size(), std::size_t{1});
     QVERIFY(world.messages.shown[0].icon == MessageIcon::Critical);
     QVERIFY(dialogs.offered.empty());
-    QVERIFY(app.rules.RecordBuffer == held);
+    QVERIFY(app.data.RecordBuffer() == held);
   }
 };
 

@@ -32,13 +32,13 @@ inline std::vector<ReminderRecord> Numbered(int count, const std::string& prefix
 }
 
 // Writes the records as the data file of the world's program folder and
-// opens it on FileNo.
+// opens it.
 inline void OpenDataFile(TestWorld& world, const std::vector<ReminderRecord>& records) {
   App& app = *world.app;
-  app.rules.FileNo = app.files.OpenRecordFile(world.PathOf("Tolvek.Dat"));
+  app.data.Open(world.PathOf("Tolvek.Dat"));
   for (std::size_t i = 0; i < records.size(); ++i)
-    app.files.WriteSlot(app.rules.FileNo, static_cast<std::int32_t>(i + 1), records[i]);
-  app.files.Sync(app.rules.FileNo);
+    app.data.Write(static_cast<std::int32_t>(i + 1), records[i]);
+  app.data.Sync();
 }
 
 inline bool HavePdfToText() { return !QStandardPaths::findExecutable("pdftotext").isEmpty(); }

@@ -26,10 +26,8 @@ int main(int argc, char** argv) {
   app.forms.Register(FormId::Editor, MakeEditorForm);
   app.forms.Register(FormId::Calendar, [](App& a) { return new editor_test::ProbeMain(a); });
   app.forms.Register(FormId::About, [](App& a) { return new editor_test::ProbeHelp(a); });
-  app.rules.DataPath = "Tolvek.Dat";
-  app.rules.TempPath = "Tmp.Tmp";
-  app.rules.UpdateLeapFlag();
-  app.rules.FileNo = app.files.OpenRecordFile(app.rules.DataPath);
+  app.dates.UpdateLeapFlag(*app.services.clock);
+  app.data.Open("Tolvek.Dat");
   app.forms.Show(FormId::Editor);
   auto* editor = app.forms.As<EditorForm>(FormId::Editor);
   if (!editor) return 3;

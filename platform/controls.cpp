@@ -68,7 +68,6 @@ void TextBox::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   // Select the whole text, so that typing replaces it.
   setSelection(0, text().size());
-  if (GotFocus) GotFocus();
 }
 
 ScrollBar::ScrollBar(QWidget* parent, Qt::Orientation orientation, int left, int top, int width,

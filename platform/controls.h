@@ -59,8 +59,6 @@ class TextBox : public QLineEdit {
  public:
   TextBox(QWidget* parent, int left, int top, int width, int height, const Style& style);
 
-  std::function<void()> GotFocus;
-
  protected:
   void focusInEvent(QFocusEvent* event) override;
 };

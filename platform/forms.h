@@ -13,9 +13,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <typeindex>
 
 #include "platform/services.h"
-#include "store/date_rules.h"
+#include "store/data_file.h"
+#include "store/date_context.h"
 #include "store/file_table.h"
 
 namespace tolvek {
@@ -95,20 +97,32 @@ class Forms {
   std::map<FormId, int> load_counts_;
 };
 
-// What every window reaches: the seams, the open files, the shared module
-// and the other windows.
+// What every window reaches: the seams, the open files, the data file, the
+// date context and the other windows.
 struct App {
-  explicit App(Services& s) : services(s), files(*s.env), rules(*s.clock, files), forms(*this) {}
+  explicit App(Services& s) : services(s), files(*s.env), data(files), forms(*this) {}
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
   Services& services;
   FileTable files;
-  DateRules rules;
+  DataFile data;
+  // Today's day number, the leap flag and the month lengths, as the month
+  // view's last redraw left them.
+  DateContext dates;
   Forms forms;
   // The lock on the program's folder that keeps a second copy away from the
   // data file; taken by the main window's first load, held for the whole run.
   std::unique_ptr<FileLock> instance_lock;
+
+  // State of type T that a window keeps for the whole run, beyond its own
+  // unload and reload; made on first use. The window's own unit defines T.
+  template <class T>
+  T& RunState() {
+    std::shared_ptr<void>& slot = run_state_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
 
   // Shows a message under the application's title.
   MessageAnswer Message(QWidget* parent, const std::string& text,
@@ -116,6 +130,9 @@ struct App {
                         MessageIcon icon = MessageIcon::None, const std::string& title = kAppTitle) {
     return services.messages->Show(parent, text, title, buttons, icon);
   }
+
+ private:
+  std::map<std::type_index, std::shared_ptr<void>> run_state_;
 };
 
 }  // namespace tolvek

@@ -87,9 +87,5 @@ void Grid::StyleFixed(int row, int col, QTableWidgetItem* item) const {
   if (row == 0 || col == 0) item->setBackground(ColorOf(0x00C0C0C0));
 }
 
-void Grid::SetSelStartRow(int row) { sel_start_row_ = row; }
-void Grid::SetSelEndRow(int row) { sel_end_row_ = row; }
-void Grid::SetSelStartCol(int col) { sel_start_col_ = col; }
-void Grid::SetSelEndCol(int col) { sel_end_col_ = col; }
 
 }  // namespace tolvek

@@ -1,6 +1,5 @@
 // A grid of text cells addressed by row and column from 0, with a current
-// cell whose text is read and written, column widths in twips and a selected
-// range. Row 0 and column 0 are the fixed heading band. Over QTableWidget,
+// cell whose text is read and written and column widths in twips. Row 0 and column 0 are the fixed heading band. Over QTableWidget,
 // so assistive technology reads it as a table.
 #pragma once
 
@@ -34,12 +33,6 @@ class Grid : public QTableWidget {
   // The text of any cell, for reading the grid back.
   QString CellText(int row, int col) const;
 
-  // The selected range.
-  void SetSelStartRow(int row);
-  void SetSelEndRow(int row);
-  void SetSelStartCol(int col);
-  void SetSelEndCol(int col);
-
   // Raised after a click on a cell; the clicked row is then the current row.
   std::function<void()> Click;
 
@@ -49,7 +42,6 @@ class Grid : public QTableWidget {
 
   int row_ = 0;
   int col_ = 0;
-  int sel_start_row_ = 1, sel_end_row_ = 1, sel_start_col_ = 1, sel_end_col_ = 1;
 };
 
 }  // namespace tolvek

@@ -38,6 +38,10 @@ class RandomFile {
   virtual std::uint64_t Size() = 0;
   // Makes what was written durable.
   virtual void Sync() = 0;
+  // Whether the name the file was opened by still names this very file. False
+  // when another program has since deleted it, or put another file in its
+  // place (renamed one over it, or deleted and created it anew).
+  virtual bool IsAtPath() = 0;
   virtual const std::string& path() const = 0;
 };
 

@@ -1,10 +1,19 @@
 // An Env that passes every call on to another one and can make a chosen call
 // fail, for tests of what the program does when the disk is full, a folder is
 // read-only or the device reports an error.
+//
+// It can also play a power cut: from StartPowerLog on it notes what was
+// written and what was made durable (a file's contents by its Sync, the names
+// in the folder by SyncFolder). After the chosen number of operations the
+// power goes: every later call fails. ApplyPowerCut then leaves on disk what
+// a machine would find after the restart: every file as of its last sync,
+// every name as of the folder's last sync.
 #pragma once
 
 #include <cerrno>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "store/env.h"
 
@@ -40,8 +49,26 @@ class FaultEnv : public Env {
   // Counts calls of the kinds in mask without failing any.
   void CountOnly(unsigned mask) { FailAt(mask, 0); }
 
+  // --- power cuts ---
+  // From now on notes writes, syncs and changes of names; what is on disk
+  // now counts as durable. Forgets any earlier log and restores the power.
+  void StartPowerLog();
+  // The power goes right after the nth operation from now (every kind
+  // counts but reads: a read changes nothing on disk); 0 never.
+  void CutPowerAfter(int nth);
+  bool power_out() const { return power_out_; }
+  // Operations counted since StartPowerLog.
+  int power_ops() const { return power_ops_; }
+  // Makes the disk what the restart finds: each file as of its last sync,
+  // each name as of the folder's last sync. With torn, the first half of the
+  // last write that was not synced reached the disk all the same. Close
+  // every file opened through this Env first.
+  void ApplyPowerCut(bool torn);
+
   // Called by files opened through this Env; throws when the call must fail.
   void Check(FileOp op, const std::string& operation, const std::string& path);
+  // Throws when the power is out; counts nothing.
+  void CheckPower(const std::string& operation, const std::string& path);
 
   std::unique_ptr<RandomFile> OpenFile(const std::string& path) override;
   std::unique_ptr<RandomFile> CreateFile(const std::string& path) override;
@@ -52,7 +79,27 @@ class FaultEnv : public Env {
   void ChangeFolder(const std::string& folder) override { base_->ChangeFolder(folder); }
   std::unique_ptr<FileLock> TryLock(const std::string& path) override;
 
+  // The power log's view of one file (an inode), for files opened here.
+  struct Write {
+    std::uint64_t offset = 0;
+    std::string bytes;
+    bool truncate = false;  // the file was cut to length 0
+  };
+  struct Node {
+    std::string synced;          // the contents as of the last sync
+    std::vector<Write> pending;  // what was done since
+  };
+  // Notes a write (or a cut to length 0) on the file node; for FaultFile.
+  void Noted(int node, Write write);
+  // The file node's contents are durable now.
+  void Synced(int node, RandomFile& file);
+
  private:
+  // The node a name stands for now (-1: none), noting the name first if the
+  // log has not met it yet.
+  int NodeAt(const std::string& path);
+  int NewNode(std::string synced);
+
   Env* base_;
   unsigned mask_ = 0;
   int nth_ = 0;
@@ -60,6 +107,14 @@ class FaultEnv : public Env {
   bool sticky_ = false;
   int count_ = 0;
   bool fired_ = false;
+
+  bool logging_ = false;
+  bool power_out_ = false;
+  int power_ops_ = 0;
+  int cut_after_ = 0;
+  std::vector<Node> nodes_;
+  std::map<std::string, int> names_now_;      // -1: no file by that name
+  std::map<std::string, int> names_durable_;  // as of the folder's last sync
 };
 
 }  // namespace tolvek

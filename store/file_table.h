@@ -38,6 +38,8 @@ class FileTable {
   std::int32_t RecordCount(std::int16_t file_no);
   // Makes what was written to the file durable.
   void Sync(std::int16_t file_no);
+  // Whether the file's name still names the file open on file_no.
+  bool IsAtPath(std::int16_t file_no) { return FileOf(file_no).IsAtPath(); }
   const std::string& PathOf(std::int16_t file_no) const;
 
   void Close(std::int16_t file_no);

@@ -138,10 +138,9 @@ TEST_F(FileTableTest, InjectedFaultsSurfaceAsFileErrorsAndLeaveTheFileAsItWas) {
 }
 
 
-// A write of the bytes a slot already holds is left out. On random files and
-// random writes (most of them rewriting what is there, as the start-up does)
-// the file on disk must stay byte for byte what writing every record gives,
-// whichever of two handles on the file writes or reads.
+// Two handles on one file, random files and random writes (most of them
+// rewriting what is there, as the start-up does): the file on disk is byte
+// for byte what writing every record gives, whichever handle writes or reads.
 TEST_F(FileTableTest, RewritingUnchangedSlotsLeavesTheSameFileAsWritingEverySlot) {
   std::mt19937 rng(8);
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };

@@ -1,15 +1,14 @@
-// The real file system, through POSIX calls.
+// The real file system, through POSIX calls. Nothing of a file's contents is
+// kept here between calls: every read goes to the file (the system's page
+// cache is the cache), so a file that another program rewrites is seen as it
+// now is by the next read.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <map>
-#include <mutex>
-#include <vector>
 
 #include "store/env.h"
 
@@ -25,111 +24,16 @@ std::string FileError::reason() const { return std::strerror(error_number_); }
 
 namespace {
 
-// The bytes of one file as this process last read or wrote them, shared by
-// every handle open on the same file (the same device and inode). Reads are
-// served from memory; every write goes to the file at once and then into the
-// image, so what is on disk never lags behind. Only this process writes the
-// program's files while it runs (the program folder is locked), so the image
-// cannot go stale behind its back.
-struct Image {
-  bool loaded = false;
-  std::vector<char> bytes;
-};
-
-class ImageTable {
- public:
-  std::shared_ptr<Image> For(dev_t dev, ino_t ino) {
-    std::lock_guard lock(mutex_);
-    auto& weak = images_[{dev, ino}];
-    auto image = weak.lock();
-    if (!image) {
-      image = std::make_shared<Image>();
-      weak = image;
-    }
-    return image;
-  }
-
- private:
-  std::mutex mutex_;
-  std::map<std::pair<dev_t, ino_t>, std::weak_ptr<Image>> images_;
-};
-
-ImageTable& Images() {
-  static ImageTable table;
-  return table;
-}
-
 class PosixFile : public RandomFile {
  public:
-  PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {
-    struct stat st {};
-    if (::fstat(fd_, &st) == 0) image_ = Images().For(st.st_dev, st.st_ino);
-    else image_ = std::make_shared<Image>();
-  }
+  PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   ~PosixFile() override { ::close(fd_); }
 
-  // An existing file was cut to length 0 when it was opened.
-  void Truncated() {
-    image_->bytes.clear();
-    image_->loaded = true;
-  }
-
   std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t n) override {
-    Load();
-    const auto& bytes = image_->bytes;
-    if (offset >= bytes.size()) return 0;
-    const std::size_t got = std::min<std::uint64_t>(n, bytes.size() - offset);
-    std::memcpy(buffer, bytes.data() + offset, got);
-    return got;
-  }
-
-  void WriteAt(std::uint64_t offset, const void* data, std::size_t n) override {
-    Load();
-    // The file holds these very bytes already (the image is what it holds):
-    // writing them again would change nothing on disk. The start-up rewrites
-    // every record and most come back unchanged, so this saves a system call
-    // for each of them.
-    if (offset + n <= image_->bytes.size() &&
-        std::memcmp(image_->bytes.data() + offset, data, n) == 0)
-      return;
     std::size_t done = 0;
     while (done < n) {
-      const ssize_t put = ::pwrite(fd_, static_cast<const char*>(data) + done, n - done,
-                                   static_cast<off_t>(offset + done));
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        const int err = errno;
-        image_->loaded = false;  // part may have reached the file: read it again
-        throw FileError("write", path_, err);
-      }
-      done += static_cast<std::size_t>(put);
-    }
-    auto& bytes = image_->bytes;
-    if (bytes.size() < offset + n) bytes.resize(offset + n, 0);
-    std::memcpy(bytes.data() + offset, data, n);
-  }
-
-  std::uint64_t Size() override {
-    Load();
-    return image_->bytes.size();
-  }
-
-  void Sync() override {
-    if (::fsync(fd_) != 0) throw FileError("flush", path_, errno);
-  }
-
-  const std::string& path() const override { return path_; }
-
- private:
-  void Load() {
-    if (image_->loaded) return;
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) throw FileError("read the size of", path_, errno);
-    std::vector<char> bytes(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done,
-                                  static_cast<off_t>(done));
+      const ssize_t got = ::pread(fd_, static_cast<char*>(buffer) + done, n - done,
+                                  static_cast<off_t>(offset + done));
       if (got < 0) {
         if (errno == EINTR) continue;
         throw FileError("read", path_, errno);
@@ -137,14 +41,47 @@ class PosixFile : public RandomFile {
       if (got == 0) break;
       done += static_cast<std::size_t>(got);
     }
-    bytes.resize(done);
-    image_->bytes = std::move(bytes);
-    image_->loaded = true;
+    return done;
   }
 
+  void WriteAt(std::uint64_t offset, const void* data, std::size_t n) override {
+    std::size_t done = 0;
+    while (done < n) {
+      const ssize_t put = ::pwrite(fd_, static_cast<const char*>(data) + done, n - done,
+                                   static_cast<off_t>(offset + done));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        throw FileError("write", path_, errno);
+      }
+      done += static_cast<std::size_t>(put);
+    }
+  }
+
+  std::uint64_t Size() override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) throw FileError("read the size of", path_, errno);
+    return static_cast<std::uint64_t>(st.st_size);
+  }
+
+  void Sync() override {
+    if (::fsync(fd_) != 0) throw FileError("flush", path_, errno);
+  }
+
+  bool IsAtPath() override {
+    struct stat open {}, named {};
+    if (::fstat(fd_, &open) != 0) throw FileError("read the state of", path_, errno);
+    if (::stat(path_.c_str(), &named) != 0) {
+      if (errno == ENOENT || errno == ENOTDIR) return false;
+      throw FileError("read the state of", path_, errno);
+    }
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+  }
+
+  const std::string& path() const override { return path_; }
+
+ private:
   int fd_;
   std::string path_;
-  std::shared_ptr<Image> image_;
 };
 
 class PosixLock : public FileLock {
@@ -172,10 +109,8 @@ class PosixEnv : public Env {
   }
 
   std::unique_ptr<RandomFile> CreateFile(const std::string& path) override {
-    auto file =
-        std::make_unique<PosixFile>(OpenOrThrow(path, O_RDWR | O_CREAT | O_TRUNC, "create"), path);
-    file->Truncated();
-    return file;
+    return std::make_unique<PosixFile>(OpenOrThrow(path, O_RDWR | O_CREAT | O_TRUNC, "create"),
+                                       path);
   }
 
   void DeleteFile(const std::string& path) override {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/date_rules.h"
+#include "store/date_context.h"
 #include "store/record.h"
 #include "store/text.h"
 

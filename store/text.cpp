@@ -1,5 +1,6 @@
 #include "store/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -193,6 +194,23 @@ std::string Utf8ToCp1252(std::string_view utf8) {
     }
     const auto byte = CodePointToByte(cp);
     out += byte ? static_cast<char>(*byte) : '?';
+  }
+  return out;
+}
+
+std::vector<std::string> CharsOutsideCp1252(std::string_view utf8) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::string_view one = utf8.substr(i, length);
+    const std::string converted = Utf8ToCp1252(one);
+    i += one.size();
+    if (converted.size() == 1 && (converted != "?" || one == "?")) continue;
+    // A malformed sequence stands as the replacement character.
+    const std::string shown = converted.size() == 1 ? std::string(one) : std::string("\xEF\xBF\xBD");
+    if (std::find(out.begin(), out.end(), shown) == out.end()) out.push_back(shown);
   }
   return out;
 }

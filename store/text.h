@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvek {
 
@@ -59,5 +60,10 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 // UTF-8 to Windows-1252; a character that Windows-1252 cannot hold (and any
 // malformed UTF-8 sequence) becomes "?".
 std::string Utf8ToCp1252(std::string_view utf8);
+
+// The characters of a UTF-8 text that Windows-1252 cannot hold, each once,
+// in the order they first appear, each as its UTF-8 text (a malformed
+// sequence as the replacement character). Empty when the whole text fits.
+std::vector<std::string> CharsOutsideCp1252(std::string_view utf8);
 
 }  // namespace tolvek

@@ -58,3 +58,23 @@ TEST(Text, Cp1252RoundTripsEveryByteAndReplacesWhatItCannotHold) {
 
 }  // namespace
 }  // namespace tolvek
+
+namespace tolvek {
+namespace {
+
+TEST(Text, CharsOutsideCp1252AreNamedEachOnce) {
+  const struct {
+    const char* text;
+    std::vector<std::string> outside;
+  } cases[] = {
+      {"Caf\xC3\xA9 \xE2\x82\xAC 5?", {}},                       // é, the euro sign, a real "?"
+      {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", {"\xD0\x9F", "\xD1\x80", "\xD0\xB8", "\xD0\xB2", "\xD0\xB5", "\xD1\x82"}},
+      {"Party \xF0\x9F\x8E\x89\xF0\x9F\x8E\x89!", {"\xF0\x9F\x8E\x89"}},  // an emoji, twice
+      {"\xE4\xBC\x9A\xE8\xAE\xAE at 9", {"\xE4\xBC\x9A", "\xE8\xAE\xAE"}},  // CJK
+      {"bad \xC3", {"\xEF\xBF\xBD"}},                              // cut short
+  };
+  for (const auto& c : cases) EXPECT_EQ(CharsOutsideCp1252(c.text), c.outside) << c.text;
+}
+
+}  // namespace
+}  // namespace tolvek

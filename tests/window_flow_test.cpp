@@ -15,6 +15,7 @@
 #include "platform/test_support.h"
 #include "store/record.h"
 #include "store/test_records.h"
+#include "store/text.h"
 
 using namespace tolvek;
 
@@ -43,7 +44,7 @@ class WindowFlowTest : public QObject {
   EditorForm* Editor() const { return app_->forms.As<EditorForm>(FormId::Editor); }
   AboutForm* About() const { return app_->forms.As<AboutForm>(FormId::About); }
   int Loads(FormId id) const { return app_->forms.LoadCount(id); }
-  std::string DataFile() const { return world_->PathOf("Tolvek.Dat"); }
+  std::string DataPath() const { return world_->PathOf("Tolvek.Dat"); }
 
   // Lets windows unloaded by a handler go, as the event loop would.
   static void Settle() {
@@ -98,7 +99,7 @@ class WindowFlowTest : public QObject {
     world_ = std::make_unique<TestWorld>(DateTime{2026, 3, 10, 9, 5, 0});
     app_ = world_->app.get();
     RegisterWindows(*app_);
-    WriteFileBytes(DataFile(), EncodeRecords({MakeRecord(3, 10, 0, "Water the plants", "A "),
+    WriteFileBytes(DataPath(), EncodeRecords({MakeRecord(3, 10, 0, "Water the plants", "A "),
                                               MakeRecord(3, 14, 7, "Dentist", "A "),
                                               MakeRecord(12, 25, 30, "Winter feast", "A ")}));
   }
@@ -110,7 +111,7 @@ class WindowFlowTest : public QObject {
   void startLoadsTheMainWindowOnTheLowestFreeFileNumber() {
     Start();
     QCOMPARE(Loads(FormId::Calendar), 1);
-    QCOMPARE(app_->rules.FileNo, std::int16_t(1));
+    QCOMPARE(app_->data.FileNo(), std::int16_t(1));
     QVERIFY(app_->files.IsOpen(1));
   }
 
@@ -139,7 +140,7 @@ class WindowFlowTest : public QObject {
     Click(main->Month().Command3[6]);  // July
     Click(main->Month().Mh3d1[20]);
     const int month = main->Month().DisplayedMonth();
-    const auto highlight = app_->rules.HighlightIndex;
+    const auto highlight = app_->RunState<MonthHighlight>().HighlightIndex;
     QCOMPARE(month, 7);
     QCOMPARE(highlight, std::int16_t(20));
     const QStringList board = Board();
@@ -150,7 +151,7 @@ class WindowFlowTest : public QObject {
     QVERIFY(main->Timer1->isActive());  // the clock keeps ticking while hidden
 
     // The file changes behind the hidden window: nothing reads it again.
-    WriteFileBytes(DataFile(), EncodeRecords({MakeRecord(3, 10, 0, "Something new today", "A ")}));
+    WriteFileBytes(DataPath(), EncodeRecords({MakeRecord(3, 10, 0, "Something new today", "A ")}));
     const std::size_t played = world_->sound.played.size();
     if (way == "OK") Click(About()->cmdAbout);
     else if (way == "Enter") Key(About(), Qt::Key_Return);
@@ -165,7 +166,7 @@ class WindowFlowTest : public QObject {
     QCOMPARE(Loads(FormId::Calendar), 1);
     QCOMPARE(Board(), board);
     QCOMPARE(main->Month().DisplayedMonth(), month);
-    QCOMPARE(app_->rules.HighlightIndex, highlight);
+    QCOMPARE(app_->RunState<MonthHighlight>().HighlightIndex, highlight);
     QCOMPARE(main->pos(), where);
     QCOMPARE(world_->sound.played.size(), played);
   }
@@ -192,7 +193,7 @@ class WindowFlowTest : public QObject {
     Click(Editor()->ExitButton);
     QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About -"));
     QCOMPARE(Loads(FormId::Calendar), 2);
-    QCOMPARE(app_->rules.FileNo, std::int16_t(1));  // every file was closed first
+    QCOMPARE(app_->data.FileNo(), std::int16_t(1));  // every file was closed first
     QVERIFY(Centred(Main()));
   }
 
@@ -200,8 +201,8 @@ class WindowFlowTest : public QObject {
     Start();
     Click(Main()->GotoEdit);
     EditorForm* editor = Editor();
-    const std::int16_t editorFile = app_->rules.FileNo;
-    const std::string before = ReadFileBytes(DataFile());
+    const std::int16_t editorFile = app_->data.FileNo();
+    const std::string before = ReadFileBytes(DataPath());
     // Typing into the new entry, not stored.
     editor->Fieldboxes[4]->setFocus();
     QTest::keyClicks(editor->Fieldboxes[4], "Never stored");
@@ -217,17 +218,17 @@ class WindowFlowTest : public QObject {
     Click(About()->cmdAbout);
     QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About -"));
     QCOMPARE(Loads(FormId::Calendar), 2);
-    QCOMPARE(app_->rules.FileNo, expected);  // the next free number
+    QCOMPARE(app_->data.FileNo(), expected);  // the next free number
     QVERIFY(Centred(Main()));
-    QCOMPARE(ReadFileBytes(DataFile()).find("Never stored"), std::string::npos);
-    QCOMPARE(ReadFileBytes(DataFile()).size(), before.size());
+    QCOMPARE(ReadFileBytes(DataPath()).find("Never stored"), std::string::npos);
+    QCOMPARE(ReadFileBytes(DataPath()).size(), before.size());
 
     // The number the file was last opened on is the one used from then on:
     // Edit and Return work on it, and Return closes every file.
     Click(Main()->GotoEdit);
     QCOMPARE(Editor()->RecCount, 3);
     Click(Editor()->ExitButton);
-    QCOMPARE(app_->rules.FileNo, std::int16_t(1));
+    QCOMPARE(app_->data.FileNo(), std::int16_t(1));
   }
 
   void returnWhileTheHelpWindowIsOpenLeavesItOpen() {
@@ -276,14 +277,14 @@ class WindowFlowTest : public QObject {
     Click(Main()->GotoEdit);
     EditorForm* editor = Editor();
     if (helpOpen) Click(editor->frmAbout);
-    const std::string before = ReadFileBytes(DataFile());
+    const std::string before = ReadFileBytes(DataPath());
     // A change in the boxes that is never stored.
     editor->Fieldboxes[4]->setFocus();
     QTest::keyClicks(editor->Fieldboxes[4], "Changed, not stored");
 
     QVERIFY(!editor->close());
     Settle();
-    QCOMPARE(ReadFileBytes(DataFile()), before);
+    QCOMPARE(ReadFileBytes(DataPath()), before);
     if (!helpOpen) {
       QCOMPARE(Windows(*app_), QString("Calendar -, Editor -, About -"));
       QCOMPARE(world_->end.quits, 1);
@@ -295,7 +296,7 @@ class WindowFlowTest : public QObject {
     Key(About(), Qt::Key_Escape);
     QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About -"));
     QCOMPARE(Loads(FormId::Calendar), 2);
-    QCOMPARE(app_->rules.FileNo, expected);
+    QCOMPARE(app_->data.FileNo(), expected);
     QCOMPARE(world_->end.quits, 0);
   }
 
@@ -313,7 +314,91 @@ class WindowFlowTest : public QObject {
     Key(About(), Qt::Key_Return);  // brings the main window back, loaded afresh
     QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About -"));
     QCOMPARE(Loads(FormId::Calendar), 3);
-    QCOMPARE(app_->rules.FileNo, std::int16_t(2));
+    QCOMPARE(app_->data.FileNo(), std::int16_t(2));
+  }
+
+  // The events the editor lists, row by row.
+  QStringList Listed() const {
+    QStringList events;
+    for (int r = 1; r <= Editor()->RecCount; ++r) events << Editor()->Grid1->CellText(r, 3);
+    return events;
+  }
+  QStringList StoredEvents() const {
+    QStringList events;
+    for (const ReminderRecord& r : ReadRecords(DataPath()))
+      events << QString::fromStdString(Trim(FieldText(r.Event)));
+    return events;
+  }
+
+  // Another program puts records into the data file: in place, as
+  // `cat other > Tolvek.Dat` does, or as a new file renamed over it.
+  void OtherProgramWrites(bool in_place, const std::vector<ReminderRecord>& records) {
+    if (in_place) {
+      WriteFileBytes(DataPath(), EncodeRecords(records));
+    } else {
+      const std::string other = world_->PathOf("other.dat");
+      WriteFileBytes(other, EncodeRecords(records));
+      QVERIFY(std::rename(other.c_str(), DataPath().c_str()) == 0);
+    }
+  }
+
+  void recordsWrittenByAnotherProgramAreWhatEveryCommandWorksOn_data() {
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("rewritten in place") << true;
+    QTest::newRow("replaced by rename") << false;
+  }
+  void recordsWrittenByAnotherProgramAreWhatEveryCommandWorksOn() {
+    QFETCH(bool, inPlace);
+    WriteFileBytes(DataPath(), EncodeRecords({MakeRecord(8, 1, 0, "Old one", "A "), MakeRecord(8, 2, 0, "Old two", "A "),
+                                              MakeRecord(8, 3, 0, "Old three", "A ")}));
+    Start();
+    // While the main window is open.
+    OtherProgramWrites(inPlace, {MakeRecord(9, 4, 0, "New D", "A "), MakeRecord(9, 1, 0, "New A", "A "),
+                                 MakeRecord(9, 3, 0, "New C", "A "), MakeRecord(9, 2, 0, "New B", "A ")});
+    Click(Main()->GotoEdit);
+    QCOMPARE(Listed(), (QStringList{"New D", "New A", "New C", "New B"}));
+    // While the editor is open.
+    OtherProgramWrites(inPlace, {MakeRecord(9, 4, 0, "New D", "A "), MakeRecord(9, 1, 0, "New A", "A "),
+                                 MakeRecord(9, 3, 0, "New C", "A "), MakeRecord(9, 2, 0, "New B", "A "),
+                                 MakeRecord(9, 5, 0, "New E", "A ")});
+    Click(Editor()->ReCalc);
+    QCOMPARE(Listed(), (QStringList{"New A", "New B", "New C", "New D", "New E"}));
+    QCOMPARE(StoredEvents(), Listed());
+    OtherProgramWrites(inPlace, {MakeRecord(9, 1, 0, "New A", "A "), MakeRecord(9, 2, 0, "New B", "A "),
+                                 MakeRecord(9, 3, 0, "New C", "A "), MakeRecord(9, 4, 0, "New D", "A "),
+                                 MakeRecord(9, 5, 0, "New E", "A "), MakeRecord(9, 6, 0, "New F", "A ")});
+    for (auto [box, text] : {std::pair{1, "9"}, {2, "7"}, {3, "0"}, {4, "Added"}, {5, "A"}, {6, "0"}})
+      Editor()->Fieldboxes[box]->setText(text);
+    Click(Editor()->AddRecord);
+    QCOMPARE(Listed(), (QStringList{"New A", "New B", "New C", "New D", "New E", "New F", "Added"}));
+    QCOMPARE(StoredEvents(), Listed());
+    OtherProgramWrites(inPlace, {MakeRecord(9, 1, 0, "Last A", "A "), MakeRecord(3, 10, 0, "Last today", "A ")});
+    Click(Editor()->ExitButton);
+    QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About -"));
+    QCOMPARE(Main()->Grid1->CellText(1, 4), QString("Last today"));
+    QCOMPARE(StoredEvents(), (QStringList{"Last A", "Last today"}));
+    QVERIFY(world_->messages.shown.empty());
+  }
+
+  void aDataFileDeletedUnderTheEditorIsReportedAndTheTypingKept() {
+    WriteFileBytes(DataPath(), EncodeRecords({MakeRecord(8, 1, 0, "Kept", "A ")}));
+    Start();
+    Click(Main()->GotoEdit);
+    for (auto [box, text] : {std::pair{1, "9"}, {2, "7"}, {3, "0"}, {4, "Typed"}, {5, "A"}, {6, "0"}})
+      Editor()->Fieldboxes[box]->setText(text);
+    QVERIFY(std::remove(DataPath().c_str()) == 0);
+    for (QWidget* command : std::initializer_list<QWidget*>{Editor()->AddRecord, Editor()->ReCalc, Editor()->Previous, Editor()->ExitButton}) {
+      world_->messages.shown.clear();
+      Click(command);
+      QCOMPARE(world_->messages.shown.size(), std::size_t(1));
+      const std::string text = world_->messages.shown[0].text;
+      QVERIFY2(text.find("could not find the file \"Tolvek.Dat\"") != std::string::npos, text.c_str());
+      QVERIFY2(text.find("Another program") != std::string::npos, text.c_str());
+      QCOMPARE(Windows(*app_), QString("Calendar -, Editor shown, About -"));
+      QCOMPARE(Editor()->Fieldboxes[4]->text(), QString("Typed"));
+      QVERIFY(!QFile::exists(QString::fromStdString(DataPath())));
+      QVERIFY(!Editor()->Hourglass());
+    }
   }
 
   void deletingTheOnlyRecordEndsTheProgram_data() {
@@ -323,7 +408,7 @@ class WindowFlowTest : public QObject {
   }
   void deletingTheOnlyRecordEndsTheProgram() {
     QFETCH(bool, answerOk);
-    WriteFileBytes(DataFile(), EncodeRecords({MakeRecord(6, 1, 3, "Only one", "A ")}));
+    WriteFileBytes(DataPath(), EncodeRecords({MakeRecord(6, 1, 3, "Only one", "A ")}));
     Start();
     Click(Main()->GotoEdit);
     Click(Editor()->Previous);  // from the new entry to the one stored record
@@ -331,7 +416,7 @@ class WindowFlowTest : public QObject {
     Click(Editor()->DeleteRecord);
     QCOMPARE(world_->end.ended, 1);
     QCOMPARE(Windows(*app_), QString("Calendar -, Editor -, About -"));
-    QCOMPARE(QFile::exists(QString::fromStdString(DataFile())), !answerOk);
+    QCOMPARE(QFile::exists(QString::fromStdString(DataPath())), !answerOk);
   }
 };
 

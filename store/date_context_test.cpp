@@ -1,18 +1,11 @@
-#include "store/date_rules.h"
+#include "store/date_context.h"
 
 #include <gtest/gtest.h>
 
 namespace tolvek {
 namespace {
 
-struct Rules {
-  explicit Rules(DateTime now) : clock(now), rules(clock, files) {}
-  FixedClock clock;
-  FileTable files{Env::Default()};
-  DateRules rules;
-};
-
-TEST(DateRules, ComputeDayNo) {
+TEST(DateContext, ComputeDayNo) {
   const struct {
     int month, day, leap, before;
     int month_after, day_no;
@@ -25,46 +18,48 @@ TEST(DateRules, ComputeDayNo) {
       {1, -32768, 0, 0, 1, -32768},
   };
   for (const auto& c : cases) {
-    Rules w({2026, 1, 1});
-    w.rules.LeapFlag = static_cast<std::int16_t>(c.leap);
-    w.rules.RecordBuffer.Month = static_cast<std::int16_t>(c.month);
-    w.rules.RecordBuffer.Day = static_cast<std::int16_t>(c.day);
-    w.rules.RecordBuffer.DayNo = static_cast<std::int16_t>(c.before);
-    w.rules.ComputeDayNo();
-    EXPECT_EQ(w.rules.RecordBuffer.Month, c.month_after) << c.month << "/" << c.day;
-    EXPECT_EQ(w.rules.RecordBuffer.DayNo, c.day_no) << c.month << "/" << c.day;
+    ReminderRecord r;
+    r.Month = static_cast<std::int16_t>(c.month);
+    r.Day = static_cast<std::int16_t>(c.day);
+    r.DayNo = static_cast<std::int16_t>(c.before);
+    ComputeDayNo(r, static_cast<std::int16_t>(c.leap));
+    EXPECT_EQ(r.Month, c.month_after) << c.month << "/" << c.day;
+    EXPECT_EQ(r.DayNo, c.day_no) << c.month << "/" << c.day;
   }
 }
 
-TEST(DateRules, LeapFlagFollowsTheClockAndMonthLengthsTheDisplayedYear) {
+TEST(DateContext, LeapFlagFollowsTheClockAndMonthLengthsTheDisplayedYear) {
   for (auto [year, leap] : {std::pair{2000, 1}, {2024, 1}, {1900, 0}, {2100, 0}, {2026, 0}}) {
-    Rules w({year, 6, 1});
-    w.rules.UpdateLeapFlag();
-    EXPECT_EQ(w.rules.LeapFlag, leap) << year;
-    w.rules.FillDaysInMonth(year);
-    EXPECT_EQ(w.rules.DaysInMonth[2], 28 + leap) << year;
-    EXPECT_EQ(w.rules.DaysInMonth[0], 0);
-    EXPECT_EQ(w.rules.DaysInMonth[12], 31);
+    const FixedClock clock({year, 6, 1});
+    DateContext dates;
+    dates.UpdateLeapFlag(clock);
+    EXPECT_EQ(dates.LeapFlag, leap) << year;
+    dates.FillDaysInMonth(year);
+    EXPECT_EQ(dates.DaysInMonth[2], 28 + leap) << year;
+    EXPECT_EQ(dates.DaysInMonth[0], 0);
+    EXPECT_EQ(dates.DaysInMonth[12], 31);
   }
   // Two different years: the flag is the clock's, February the display's.
-  Rules w({2026, 6, 1});
-  w.rules.UpdateLeapFlag();
-  w.rules.FillDaysInMonth(2024);
-  EXPECT_EQ(w.rules.LeapFlag, 0);
-  EXPECT_EQ(w.rules.DaysInMonth[2], 29);
+  const FixedClock clock({2026, 6, 1});
+  DateContext dates;
+  dates.UpdateLeapFlag(clock);
+  dates.FillDaysInMonth(2024);
+  EXPECT_EQ(dates.LeapFlag, 0);
+  EXPECT_EQ(dates.DaysInMonth[2], 29);
 }
 
-TEST(DateRules, TodayNo) {
+TEST(DateContext, TodayNo) {
   const struct {
     DateTime today;
     int today_no;
   } cases[] = {{{2026, 1, 1}, 1},   {{2026, 3, 1}, 60},   {{2024, 3, 1}, 61},
                {{2026, 12, 31}, 365}, {{2024, 12, 31}, 366}, {{2026, 3, 10}, 69}};
   for (const auto& c : cases) {
-    Rules w(c.today);
-    w.rules.UpdateLeapFlag();
-    w.rules.ComputeTodayNo();
-    EXPECT_EQ(w.rules.TodayNo, c.today_no) << c.today.year << "-" << c.today.month;
+    const FixedClock clock(c.today);
+    DateContext dates;
+    dates.UpdateLeapFlag(clock);
+    dates.ComputeTodayNo(clock);
+    EXPECT_EQ(dates.TodayNo, c.today_no) << c.today.year << "-" << c.today.month;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "store/date_rules.h"
+#include "store/date_context.h"
 
 namespace tolvek {
 
@@ -18,18 +18,26 @@ void ComputeDayNo(ReminderRecord& r, std::int16_t leap_flag) {
   r.DayNo = static_cast<std::int16_t>(day_no);
 }
 
-void DateRules::UpdateLeapFlag() { LeapFlag = static_cast<std::int16_t>(LeapYear(clock_->Now().year)); }
+void DateContext::UpdateLeapFlag(const Clock& clock) {
+  LeapFlag = static_cast<std::int16_t>(LeapYear(clock.Now().year));
+}
 
-void DateRules::ComputeTodayNo() {
-  const DateTime now = clock_->Now();
+void DateContext::ComputeTodayNo(const Clock& clock) {
+  const DateTime now = clock.Now();
   int today = now.day + kCumulativeDays[now.month];
   if (now.month >= 3) today += LeapFlag;
   TodayNo = static_cast<std::int16_t>(today);
 }
 
-void DateRules::FillDaysInMonth(int year) {
+void DateContext::FillDaysInMonth(int year) {
   DaysInMonth = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   DaysInMonth[2] = static_cast<std::int16_t>(28 + LeapYear(year));
+}
+
+void DateContext::SetToday(const Clock& clock) {
+  FillDaysInMonth(clock.Now().year);
+  UpdateLeapFlag(clock);
+  ComputeTodayNo(clock);
 }
 
 }  // namespace tolvek

@@ -1,0 +1,119 @@
+#include "editor/file_rewrite.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "store/date_context.h"
+
+namespace tolvek {
+namespace {
+
+// Day numbers above it are not picked by the selection; they follow after.
+constexpr std::int16_t kLargestSorted = 998;
+
+// The order in which the slots go into the new file.
+std::vector<std::int32_t> SortedSlots(const Rewrite& plan,
+                                      const std::function<ReminderRecord(std::int32_t)>& read) {
+  const std::int32_t count = plan.count;
+  std::vector<bool> taken(static_cast<std::size_t>(count) + 1, false);
+  if (plan.skip_slot >= 1 && plan.skip_slot <= count) taken[plan.skip_slot] = true;
+  std::vector<std::int32_t> order;
+  if (plan.order == RewriteOrder::Slots) {
+    for (std::int32_t i = 1; i <= count; ++i)
+      if (!taken[i]) order.push_back(i);
+    return order;
+  }
+  // Selection: each pass takes the smallest day number of 998 or less that
+  // is left, the last slot of equal ones. Once the running minimum is 0 a
+  // pass looks no further, so records of day number 0 keep their order. The
+  // records are read from the file on every pass: none is kept in memory.
+  for (;;) {
+    std::int16_t min = kLargestSorted;
+    std::int32_t pick = 0;
+    for (std::int32_t i = 1; i <= count && min != 0; ++i) {
+      if (taken[i]) continue;
+      const std::int16_t day_no = read(i).DayNo;
+      if (day_no <= min) {
+        min = day_no;
+        pick = i;
+      }
+    }
+    if (pick == 0) break;
+    order.push_back(pick);
+    taken[pick] = true;
+  }
+  // Day numbers above 998 follow, each once, in slot order.
+  for (std::int32_t i = 1; i <= count; ++i)
+    if (!taken[i]) order.push_back(i);
+  return order;
+}
+
+}  // namespace
+
+void RewriteDataFile(DataFile& data, const Rewrite& plan, std::int16_t leap_flag,
+                     const std::string& folder, RewriteResult& result) {
+  result = RewriteResult{};
+  FileTable& files = data.files();
+  Env& env = data.env();
+  const std::filesystem::path data_path(data.path());
+  const std::string work = (data_path.parent_path() / kSortWorkName).string();
+  const bool sorting = plan.order == RewriteOrder::DayNumbers;
+
+  auto read = [&](std::int32_t slot) {
+    const auto given = plan.instead.find(slot);
+    ReminderRecord r = given != plan.instead.end() ? given->second : data.Read(slot);
+    if (sorting) ComputeDayNo(r, leap_flag);
+    return r;
+  };
+
+  // "Tmp.Tmp" is still written by every sort, though nothing reads it back:
+  // it has always been the sort's copy of the sorted records left beside the
+  // data file, and users who keep it as the last sort's copy find it there.
+  // The data file no longer passes through it; it is replaced from the
+  // working file, which is complete and synced first.
+  std::int16_t copy_no = 0;
+  std::unique_ptr<RandomFile> out;
+  try {
+    if (sorting)
+      copy_no = files.OpenRecordFile((data_path.parent_path() / kSortCopyName).string());
+    // Opened empty: whatever an interrupted rewrite left under this name is
+    // never taken for data.
+    out = env.CreateFile(work);
+    std::int32_t out_slot = 1;
+    for (const std::int32_t slot : SortedSlots(plan, read)) {
+      const ReminderRecord r = read(slot);
+      if (copy_no) files.WriteSlot(copy_no, out_slot, r);
+      const RecordBytes bytes = EncodeRecord(r);
+      out->WriteAt(static_cast<std::uint64_t>(out_slot - 1) * kRecordLength, bytes.data(),
+                   bytes.size());
+      result.last = r;
+      ++out_slot;
+    }
+    out->Sync();
+    out.reset();
+    env.RenameFile(work, data.path());
+    result.replaced = true;
+    result.count = out_slot - 1;
+    data.Close();
+    data.Reopen();
+    // The new name is durable only once the folder is.
+    env.SyncFolder(folder);
+    if (copy_no) files.Close(copy_no);
+    data.SetRecordBuffer(result.last);
+  } catch (...) {
+    out.reset();
+    if (copy_no && files.IsOpen(copy_no)) files.Close(copy_no);
+    if (!result.replaced) {
+      try {
+        if (env.FileExists(work)) env.DeleteFile(work);
+      } catch (const FileError&) {
+        // The leftover is never read; the first failure is the one reported.
+      }
+    }
+    throw;
+  }
+}
+
+}  // namespace tolvek

@@ -1,0 +1,57 @@
+// The editor's way of changing the data file: the file is written anew, whole,
+// under a working name beside it, made durable, and then put in the data
+// file's place in one step. Add, Delete, Sort and the storing of a changed
+// record all go this way, so that whatever happens on the way (a full disk,
+// a crash, a power cut) the data file holds either every record as it was or
+// every record as the command leaves it, never a mix or a part.
+//
+// No window is involved: the editor passes what the boxes hold.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "store/data_file.h"
+
+namespace tolvek {
+
+// The name the new file is written under before it replaces the data file.
+inline constexpr const char* kSortWorkName = "Tolvek.Dat.new";
+// The sort's copy of the records it wrote, beside the data file.
+inline constexpr const char* kSortCopyName = "Tmp.Tmp";
+
+enum class RewriteOrder {
+  Slots,       // slot by slot, as they stand
+  DayNumbers,  // the sort: ascending day number, each day number computed afresh
+};
+
+struct Rewrite {
+  RewriteOrder order = RewriteOrder::DayNumbers;
+  // Slots 1..count of the data file; a slot past its end reads as the empty
+  // record, so Add passes one more than the file holds.
+  std::int32_t count = 0;
+  // A slot left out (Delete); 0 for none.
+  std::int32_t skip_slot = 0;
+  // Slots taken from here instead of the file: the record typed into the
+  // boxes, stored together with the rest or not at all.
+  std::map<std::int32_t, ReminderRecord> instead;
+};
+
+// How far a rewrite came; filled in as it goes, so that it also tells after
+// a failure.
+struct RewriteResult {
+  bool replaced = false;   // the new file has taken the data file's place
+  std::int32_t count = 0;  // records in the new file
+  ReminderRecord last;     // the last record written
+};
+
+// Rewrites the data file by plan. leap_flag is the current year's, for the
+// day numbers the sort computes. folder is the data file's folder, named in
+// full should syncing it fail. On return the data file is open again on the
+// new file and everything is on disk, synced. Throws FileError; until
+// result.replaced the data file is as it was and the working file is gone.
+void RewriteDataFile(DataFile& data, const Rewrite& plan, std::int16_t leap_flag,
+                     const std::string& folder, RewriteResult& result);
+
+}  // namespace tolvek

@@ -1,0 +1,131 @@
+// The editor's file algorithm without a window: the order the sort writes,
+// Delete's left-out slot, the records typed into the boxes, the slot-order
+// rewrite of a stored change, and a failure at every file operation.
+#include "editor/file_rewrite.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "store/fault_env.h"
+#include "store/test_records.h"
+
+namespace tolvek {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string EventOf(const ReminderRecord& r) { return Trim(FieldText(r.Event)); }
+
+std::vector<std::string> Events(const std::vector<ReminderRecord>& records) {
+  std::vector<std::string> out;
+  for (const ReminderRecord& r : records) out.push_back(EventOf(r));
+  return out;
+}
+
+class FileRewriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tolvek-rewrite-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    files_.CloseAll();
+    fs::remove_all(dir_);
+  }
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  void Prepare(const std::vector<ReminderRecord>& records) {
+    files_.CloseAll();
+    fs::remove(Path("Tmp.Tmp"));
+    WriteFileBytes(Path("Tolvek.Dat"), EncodeRecords(records));
+    data_.Open(Path("Tolvek.Dat"));
+  }
+
+  fs::path dir_;
+  FaultEnv env_{Env::Default()};
+  FileTable files_{env_};
+  DataFile data_{files_};
+};
+
+// Day numbers are computed afresh by the sort: the stored ones are wrong on
+// purpose (0), except where a month outside 1..12 keeps them.
+const std::vector<ReminderRecord> kStored = {
+    MakeRecord(5, 1, 0, "May"),         MakeRecord(1, 20, 0, "Jan"),
+    MakeRecord(14, 1, 0, "odd 1000", "  ", 0, 1000), MakeRecord(3, 3, 0, "Mar A"),
+    MakeRecord(0, 1, 0, "zero A"),      MakeRecord(3, 3, 0, "Mar B"),
+    MakeRecord(0, 1, 0, "zero B"),      MakeRecord(14, 1, 0, "odd 999", "  ", 0, 999),
+};
+
+TEST_F(FileRewriteTest, WritesTheNewFileInItsOrderAndReplacesTheDataFile) {
+  const struct {
+    const char* what;
+    Rewrite plan;
+    std::vector<std::string> events;
+  } cases[] = {
+      // Day number 0 is the smallest: a pass that meets it stops there, so
+      // zero records keep their order; equal day numbers, the later slot
+      // first; above 998 after all, in slot order.
+      {"sort", {RewriteOrder::DayNumbers, 8, 0, {}},
+       {"zero A", "zero B", "Jan", "Mar B", "Mar A", "May", "odd 1000", "odd 999"}},
+      {"delete slot 4", {RewriteOrder::DayNumbers, 8, 4, {}},
+       {"zero A", "zero B", "Jan", "Mar B", "May", "odd 1000", "odd 999"}},
+      {"add, with a change to slot 2",
+       {RewriteOrder::DayNumbers, 9, 0, {{2, MakeRecord(12, 1, 0, "Jan moved")}, {9, MakeRecord(2, 2, 0, "Added")}}},
+       {"zero A", "zero B", "Added", "Mar B", "Mar A", "May", "Jan moved", "odd 1000", "odd 999"}},
+      {"store a change", {RewriteOrder::Slots, 8, 0, {{3, MakeRecord(6, 6, 0, "Changed", "  ", 0, 157)}}},
+       {"May", "Jan", "Changed", "Mar A", "zero A", "Mar B", "zero B", "odd 999"}},
+      {"store a new entry", {RewriteOrder::Slots, 9, 0, {{9, MakeRecord(6, 6, 0, "New")}}},
+       {"May", "Jan", "odd 1000", "Mar A", "zero A", "Mar B", "zero B", "odd 999", "New"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare(kStored);
+    RewriteResult result;
+    RewriteDataFile(data_, c.plan, 0, dir_.string(), result);
+    const auto stored = ReadRecords(Path("Tolvek.Dat"));
+    EXPECT_EQ(Events(stored), c.events);
+    EXPECT_TRUE(result.replaced);
+    EXPECT_EQ(result.count, static_cast<std::int32_t>(c.events.size()));
+    EXPECT_EQ(result.last, stored.back());
+    EXPECT_EQ(data_.RecordBuffer(), stored.back());
+    // The data file is open again, on the new file.
+    EXPECT_EQ(data_.Count(), result.count);
+    EXPECT_FALSE(fs::exists(Path(kSortWorkName)));
+    // Only the sort leaves its copy.
+    if (c.plan.order == RewriteOrder::DayNumbers) EXPECT_EQ(ReadRecords(Path("Tmp.Tmp")), stored);
+    else EXPECT_FALSE(fs::exists(Path("Tmp.Tmp")));
+  }
+  // Slot order copies the other records byte for byte, day numbers as stored.
+  EXPECT_EQ(ReadRecords(Path("Tolvek.Dat"))[0], kStored[0]);
+}
+
+TEST_F(FileRewriteTest, AFailureBeforeTheReplacementLeavesTheDataFileAndNoWorkFile) {
+  const Rewrite plan{RewriteOrder::DayNumbers, 9, 2, {{9, MakeRecord(2, 2, 0, "Added")}}};
+  const std::string old_bytes = EncodeRecords(kStored);
+  int failures = 0;
+  for (int nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    ASSERT_LT(nth, 100);
+    Prepare(kStored);
+    env_.FailAt(kEveryWritingOp, nth, EIO);
+    RewriteResult result;
+    try {
+      RewriteDataFile(data_, plan, 0, dir_.string(), result);
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.reason(), "Input/output error");
+    }
+    env_.Disarm();
+    if (!env_.fired()) break;
+    ++failures;
+    EXPECT_FALSE(fs::exists(Path(kSortWorkName)));
+    const std::string now = ReadFileBytes(Path("Tolvek.Dat"));
+    if (!result.replaced) EXPECT_EQ(now, old_bytes);
+    else EXPECT_EQ(ReadRecords(Path("Tolvek.Dat")).size(), 8u);
+  }
+  EXPECT_GT(failures, 5);
+}
+
+}  // namespace
+}  // namespace tolvek

@@ -1,0 +1,70 @@
+// The data file "Tolvek.Dat" as the windows use it: the file number it is
+// open on, its name, and the record every read and write of it passes
+// through. Nothing of its contents is kept beyond that one record: every
+// count and read goes to the file.
+//
+// Another program may rewrite the file, or put another file in its place,
+// while it is open. FollowPath, called before a command works on the file,
+// moves the open number on to whatever file now has the name, so that the
+// command reads and writes the file the user sees, never one that is gone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "store/file_table.h"
+#include "store/record.h"
+
+namespace tolvek {
+
+class DataFile {
+ public:
+  explicit DataFile(FileTable& files) : files_(&files) {}
+  DataFile(const DataFile&) = delete;
+  DataFile& operator=(const DataFile&) = delete;
+
+  FileTable& files() { return *files_; }
+  Env& env() { return files_->env(); }
+
+  // Opens path (created empty when missing) on the lowest free file number.
+  void Open(const std::string& path);
+  // Closes the file number; the name stays for a later Reopen.
+  void Close();
+  // Opens the name again, on the lowest free file number.
+  void Reopen() { Open(path_); }
+  bool IsOpen() const { return file_no_ != 0 && files_->IsOpen(file_no_); }
+  std::int16_t FileNo() const { return file_no_; }
+  const std::string& path() const { return path_; }
+
+  // When another file now has the name, closes the old one and opens that
+  // one on the same number. Throws FileError ("find") when no file has the
+  // name any more: it was deleted, and a command must not go on as if the
+  // file were merely empty.
+  void FollowPath();
+
+  // Records in the file (its length divided by 42).
+  std::int32_t Count();
+  // Reads slot (from 1) into the record buffer and returns it; past the
+  // end, the empty record.
+  const ReminderRecord& Read(std::int32_t slot);
+  // Writes record into slot; it becomes the record buffer.
+  void Write(std::int32_t slot, const ReminderRecord& record);
+  // Makes what was written durable.
+  void Sync();
+
+  // The record the last read or write passed through.
+  const ReminderRecord& RecordBuffer() const { return buffer_; }
+  void SetRecordBuffer(const ReminderRecord& record) { buffer_ = record; }
+  // The editor's copy of the record it shows, to tell whether it was changed.
+  const ReminderRecord& LoadedRecord() const { return loaded_; }
+  void SetLoadedRecord(const ReminderRecord& record) { loaded_ = record; }
+
+ private:
+  FileTable* files_;
+  std::int16_t file_no_ = 0;
+  std::string path_;
+  ReminderRecord buffer_;
+  ReminderRecord loaded_;
+};
+
+}  // namespace tolvek
