@@ -146,18 +146,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // itself starts every table afresh.
   static FixedClock clock(DateTime{2026, 3, 10, 9, 5, 0});
   static FileTable files(Env::Default());
-  static DataFile data(files);
-  static BoardRows rows, reference;
+  static DataFile file(files);
+  static BoardRows rows, by_turns;
   clock.Set(DateTime{year, month, day, 9, 5, 0});
   // What the month view's redraw for today leaves behind.
   DateContext dates;
   dates.SetToday(clock);
 
-  data.Open(DataPath());
-  const std::int32_t count = data.Count();
+  file.Open(DataPath());
+  const std::int32_t count = file.Count();
   CHECK(count == static_cast<std::int32_t>(before.size() / kRecordLength));
-  RollForward(data, dates, clock.Now(), count);
-  DueTable due = CollectDue(data, dates, year, count);
+  RollForward(file, dates, clock.Now(), count);
+  DueTable due = CollectDue(file, dates, year, count);
   CHECK(due.size() <= 2 * static_cast<std::size_t>(count));
   const std::int32_t next_due = static_cast<std::int32_t>(due.size()) + 1;
 
@@ -166,13 +166,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int turns = 0;
   const OrderResult result = OrderDue(due, dates.TodayNo, year, rows, [&] { ++turns; });
 
-  reference.assign(kDueTableRows, BoardRow{});
+  by_turns.assign(kDueTableRows, BoardRow{});
   int reference_turns = 0;
   const OrderResult expected =
-      OrderDueByTurns(reference_due, dates.TodayNo, year, reference, [&] { ++reference_turns; });
+      OrderDueByTurns(reference_due, dates.TodayNo, year, by_turns, [&] { ++reference_turns; });
   CHECK(result.rows == expected.rows);
   CHECK(turns == reference_turns && turns >= 1);
-  CHECK(rows == reference);
+  CHECK(rows == by_turns);
   for (std::size_t j = 0; j < due.size(); ++j) CHECK(due[j].taken == reference_due[j].taken);
 
   // Nearest first; with nothing due, the single "No Events Scheduled." row.
