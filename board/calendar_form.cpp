@@ -116,7 +116,6 @@ void CalendarForm::Load() {
   month_->DrawMonth();
 
   if (!OpenAndBuildBoard(rows)) return;
-  last_board_ = rows;
 
   QPointer<CalendarForm> self(this);
   a.forms.Show(FormId::Calendar);

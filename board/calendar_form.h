@@ -43,8 +43,6 @@ class CalendarForm : public Form {
   Grid* Grid1 = nullptr;       // the board
 
   MonthView& Month() { return *month_; }
-  // The board texts of the last load (row 1 is the first board row).
-  const BoardRows& LastBoard() const { return last_board_; }
 
   // The credits: three texts, each beginning with four blanks.
   static QString CreditsText();
@@ -60,7 +58,6 @@ class CalendarForm : public Form {
   void Fail(const std::string& text);
 
   std::unique_ptr<MonthView> month_;
-  BoardRows last_board_;
 };
 
 Form* MakeCalendarForm(App& app);

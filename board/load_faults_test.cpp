@@ -10,6 +10,7 @@
 #include "board/board_test_fixture.h"
 #include "board/calendar_form.h"
 #include "platform/guard.h"
+#include "platform/look.h"
 #include "platform/test_support.h"
 #include "store/fault_env.h"
 
@@ -113,7 +114,9 @@ class LoadFaultsTest : public QObject {
           // The board is what the file now holds gives.
           const BoardRows expected = BoardOf(disk);
           for (int r = 1; r <= 8; ++r)
-            QVERIFY2(form->LastBoard()[r] == expected[r], qPrintable(where + QString(": row %1").arg(r)));
+            for (int c = 1; c <= 5; ++c)
+              QVERIFY2(form->Grid1->CellText(r, c) == FromRecordText(expected[r][c]),
+                       qPrintable(where + QString(": row %1").arg(r)));
 
           // The next start moves the rest on.
           env.Disarm();

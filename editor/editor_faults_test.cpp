@@ -203,7 +203,7 @@ class EditorFaultsTest : public QObject {
           run.size() == 1 ? std::vector<ReminderRecord>{start[0]} : start;
       // Runs the commands until the power is out; returns how many returned
       // without a failure.
-      auto play = [&](EditorWorld& w, std::vector<std::string>* states) {
+      auto play = [&](EditorWorld& w, std::vector<std::vector<std::string>>* states) {
         int returned = 0;
         for (const Command& c : run) {
           if (w.fault.power_out()) break;
@@ -215,11 +215,13 @@ class EditorFaultsTest : public QObject {
                                           [](const ShownMessage& m) { return m.icon == MessageIcon::Critical; });
           if (failed) break;
           ++returned;
-          if (states) states->push_back(ReadFileBytes(w.DataPath()));
+          if (states) states->push_back(Contents(w.Stored()));
         }
         return returned;
       };
-      std::vector<std::string> states{EncodeRecords(records)};
+      // The record sets (order aside: Sort stores a new entry, then sorts)
+      // as each command left them.
+      std::vector<std::vector<std::string>> states{Contents(records)};
       int ops = 0;
       {
         EditorWorld w(records);
@@ -242,7 +244,8 @@ class EditorFaultsTest : public QObject {
           w.app().files.CloseAll();
           w.fault.ApplyPowerCut(torn);
           ++cuts;
-          const std::string now = std::filesystem::exists(w.DataPath()) ? ReadFileBytes(w.DataPath()) : std::string();
+          const std::vector<std::string> now = Contents(w.Stored());  // a missing file holds none
+          QVERIFY2(ReadFileBytes(w.DataPath()).size() % kRecordLength == 0, qPrintable(where));
           const bool kept = now == states[static_cast<std::size_t>(returned)] ||
                             (returned + 1 < int(states.size()) && now == states[static_cast<std::size_t>(returned) + 1]);
           if (!kept) ++lost;

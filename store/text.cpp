@@ -209,7 +209,10 @@ std::vector<std::string> CharsOutsideCp1252(std::string_view utf8) {
     i += one.size();
     if (converted.size() == 1 && (converted != "?" || one == "?")) continue;
     // A malformed sequence stands as the replacement character.
-    const std::string shown = converted.size() == 1 ? std::string(one) : std::string("\xEF\xBF\xBD");
+    bool whole = one.size() == length && lead >= 0xC2 && lead <= 0xF4;
+    for (std::size_t k = 1; whole && k < one.size(); ++k)
+      whole = (static_cast<unsigned char>(one[k]) & 0xC0) == 0x80;
+    const std::string shown = whole && converted.size() == 1 ? std::string(one) : std::string("\xEF\xBF\xBD");
     if (std::find(out.begin(), out.end(), shown) == out.end()) out.push_back(shown);
   }
   return out;
