@@ -146,18 +146,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // itself starts every table afresh.
   static FixedClock clock(DateTime{2026, 3, 10, 9, 5, 0});
   static FileTable files(Env::Default());
-  static DataFile file(files);
-  static BoardRows rows, by_turns;
+  static DataFile data_file(files);
+  static BoardRows rows, reference;
   clock.Set(DateTime{year, month, day, 9, 5, 0});
   // What the month view's redraw for today leaves behind.
   DateContext dates;
   dates.SetToday(clock);
 
-  file.Open(DataPath());
-  const std::int32_t count = file.Count();
+  data_file.Open(DataPath());
+  const std::int32_t count = data_file.Count();
   CHECK(count == static_cast<std::int32_t>(before.size() / kRecordLength));
-  RollForward(file, dates, clock.Now(), count);
-  DueTable due = CollectDue(file, dates, year, count);
+  RollForward(data_file, dates, clock.Now(), count);
+  DueTable due = CollectDue(data_file, dates, year, count);
   CHECK(due.size() <= 2 * static_cast<std::size_t>(count));
   const std::int32_t next_due = static_cast<std::int32_t>(due.size()) + 1;
 
@@ -166,13 +166,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int turns = 0;
   const OrderResult result = OrderDue(due, dates.TodayNo, year, rows, [&] { ++turns; });
 
-  by_turns.assign(kDueTableRows, BoardRow{});
+  reference.assign(kDueTableRows, BoardRow{});
   int reference_turns = 0;
   const OrderResult expected =
-      OrderDueByTurns(reference_due, dates.TodayNo, year, by_turns, [&] { ++reference_turns; });
+      OrderDueByTurns(reference_due, dates.TodayNo, year, reference, [&] { ++reference_turns; });
   CHECK(result.rows == expected.rows);
   CHECK(turns == reference_turns && turns >= 1);
-  CHECK(rows == by_turns);
+  CHECK(rows == reference);
   for (std::size_t j = 0; j < due.size(); ++j) CHECK(due[j].taken == reference_due[j].taken);
 
   // Nearest first; with nothing due, the single "No Events Scheduled." row.
