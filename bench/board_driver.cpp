@@ -40,7 +40,7 @@ struct Load {
     data.Open("Tolvek.Dat");
     const std::int32_t count = data.Count();
     RollForward(data, dates, clock.Now(), count);
-    DueTable due = CollectDue(data, dates, count);
+    DueTable due = CollectDue(data, dates, clock.Now().year, count);
     const OrderResult result = OrderDue(due, dates.TodayNo, clock.Now().year, rows);
     data.Close();
     return result;
@@ -75,13 +75,10 @@ int Make(int n, const std::string& folder, const std::string& date) {
   if (!ParseDate(date, today)) return 2;
   bench::WriteFile(folder + "/Tolvek.Dat", bench::EncodeAll(bench::MakeRecords(n, today.year)));
   Env::Default().ChangeFolder(folder);
-  // A monthly reminder moves a month a load: a year of loads brings every
-  // one to its next occurrence.
+  // One load brings every reminder to its next occurrence.
   Load load(today);
-  for (int i = 0; i < 13; ++i) {
-    BoardRows rows = EmptyBoardRows();
-    load.Run(rows);
-  }
+  BoardRows rows = EmptyBoardRows();
+  load.Run(rows);
   const std::string bytes = bench::ReadFile("Tolvek.Dat");
   std::vector<ReminderRecord> records;
   for (std::size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength)

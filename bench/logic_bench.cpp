@@ -126,7 +126,7 @@ enum RollWay { kSkipUnchanged, kWriteEvery, kCachedImage };
 std::int32_t RollWritingEvery(DataFile& data, const DateContext& dates, std::int32_t count) {
   for (std::int32_t slot = 1; slot <= count; ++slot) {
     ReminderRecord r = data.Read(slot);
-    RollRecord(r, dates, kToday);
+    RollToNextOccurrence(r, dates, kToday);
     data.Write(slot, r);
   }
   return count;
@@ -163,7 +163,7 @@ void BM_StartupLogic(benchmark::State& state) {
     state.ResumeTiming();
     const std::int32_t count = w.Open();
     RollForward(w.data(), w.dates(), kToday, count);
-    DueTable due = CollectDue(w.data(), w.dates(), count);
+    DueTable due = CollectDue(w.data(), w.dates(), kToday.year, count);
     BoardRows board = EmptyBoardRows();
     rows = OrderDue(due, w.dates().TodayNo, kToday.year, board).rows;
     benchmark::DoNotOptimize(board);
@@ -193,7 +193,7 @@ void BM_StartupStep(benchmark::State& state) {
     DueTable due;
     run(kOpen, [&] { count = w.Open(); });
     run(kRoll, [&] { RollForward(w.data(), w.dates(), kToday, count); });
-    run(kCollect, [&] { due = CollectDue(w.data(), w.dates(), count); });
+    run(kCollect, [&] { due = CollectDue(w.data(), w.dates(), kToday.year, count); });
     run(kOrder, [&] {
       board = EmptyBoardRows();
       OrderDue(due, w.dates().TodayNo, kToday.year, board);

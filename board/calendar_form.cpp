@@ -172,7 +172,7 @@ bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
                     "they are stored.",
                 MessageButtons::Ok, MessageIcon::Warning);
     }
-    DueTable due = CollectDue(data, a.dates, count);
+    DueTable due = CollectDue(data, a.dates, today.year, count);
     const OrderResult board = OrderDue(due, a.dates.TodayNo, today.year, rows, [this, &a] {
       SetHourglass(false);
       a.forms.Unload(FormId::Editor);  // coming back from the editor closes it

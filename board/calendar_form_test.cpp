@@ -269,7 +269,7 @@ class CalendarFormTest : public QObject {
          {{" Today", "Dec. ", "30", "Year-end check", ""},
           {" Tomorrow", "Dec. ", "31", "Pay insurance", ""},
           {" In 2 Days   ", "Jan. ", "01", "New Year", ""},
-          {" In 3 Days   ", "Jan. ", "02", "Wedding day", "35 Years"}}},
+          {" In 3 Days   ", "Jan. ", "02", "Wedding day", "36 Years"}}},
     };
     for (const Example& e : examples) {
       TestWorld world(e.today);
@@ -281,6 +281,82 @@ class CalendarFormTest : public QObject {
       QCOMPARE(GridRows(*form->Grid1, 1, n), e.rows);
       QCOMPARE(GridRows(*form->Grid1, n + 1, n + 1), (QList<QStringList>{{"", "", "", "", ""}}));
       QCOMPARE(world.sound.played, std::vector<std::string>{"tolvek.wav"});
+    }
+  }
+
+  void boardAfterAHolidayAndAtTheTurnOfTheYear() {
+    // The user's cases: reminders several steps behind reach their next
+    // occurrence in the one load of a start, and the turn of the year counts
+    // next year's days and ages.
+    struct Stored {
+      int month, day, day_no;
+    };
+    struct Case {
+      const char* what;
+      DateTime today;
+      std::vector<ReminderRecord> records;
+      QList<QStringList> rows;
+      bool sound;
+      std::vector<Stored> stored;  // each record's month, day and day number after the load
+    };
+    const Case cases[] = {
+        {"weekly team meeting, last moved Wednesday 6 January, started Wednesday 20 January",
+         DateTime{2027, 1, 20, 8, 30, 0},
+         {MakeRecord(1, 6, 0, "Team meeting", "W ", 0, 6)},
+         {{" Today", "Jan. ", "20", "Team meeting", ""}},
+         true,
+         {{1, 20, 20}}},
+        {"monthly bill three months behind",
+         DateTime{2026, 6, 15, 8, 30, 0},
+         {MakeRecord(3, 18, 7, "Electricity bill", "M ", 0, 77)},
+         {{" In 3 Days   ", "Jun. ", "18", "Electricity bill", ""}},
+         false,
+         {{6, 18, 169}}},
+        {"weekly 1 December, not moved over the holidays, met on 5 January",
+         DateTime{2027, 1, 5, 8, 30, 0},
+         {MakeRecord(12, 1, 0, "Choir practice", "W ", 0, 335), MakeRecord(12, 17, 3, "Book club", "W ", 0, 351)},
+         {{" Today", "Jan. ", "05", "Choir practice", ""}, {" In 2 Days   ", "Jan. ", "07", "Book club", ""}},
+         true,
+         {{1, 5, 5}, {1, 7, 7}}},
+        {"31 December: next year's 1 and 2 January, next year's age",
+         DateTime{2026, 12, 31, 8, 30, 0},
+         {MakeRecord(1, 1, 0, "New Year", "A ", 0, 1), MakeRecord(1, 2, 5, "Wedding day", "A ", 1990, 2)},
+         {{" Tomorrow", "Jan. ", "01", "New Year", ""}, {" In 2 Days   ", "Jan. ", "02", "Wedding day", "37 Years"}},
+         false,
+         {{1, 1, 1}, {1, 2, 2}}},
+        {"31 December of a leap year: 1 January is tomorrow",
+         DateTime{2028, 12, 31, 8, 30, 0},
+         {MakeRecord(1, 1, 0, "New Year", "A ", 0, 1), MakeRecord(1, 2, 5, "Wedding day", "A ", 1990, 2)},
+         {{" Tomorrow", "Jan. ", "01", "New Year", ""}, {" In 2 Days   ", "Jan. ", "02", "Wedding day", "39 Years"}},
+         false,
+         {{1, 1, 1}, {1, 2, 2}}},
+    };
+    for (const Case& c : cases) {
+      TestWorld world(c.today);
+      RegisterWindows(*world.app);
+      WriteDataFile(world, c.records);
+      CalendarForm* form = ShowMain(world);
+      QVERIFY2(form, c.what);
+      const int n = c.rows.size();
+      QCOMPARE(GridRows(*form->Grid1, 1, n), c.rows);
+      QCOMPARE(GridRows(*form->Grid1, n + 1, n + 1), (QList<QStringList>{{"", "", "", "", ""}}));
+      const std::vector<std::string> played = c.sound ? std::vector<std::string>{"tolvek.wav"}
+                                                      : std::vector<std::string>{};
+      QCOMPARE(world.sound.played, played);
+      const std::string bytes = ReadFileBytes(world.PathOf("Tolvek.Dat"));
+      const std::vector<ReminderRecord> after = DecodeRecords(bytes);
+      QCOMPARE(after.size(), c.stored.size());
+      for (std::size_t i = 0; i < after.size(); ++i) {
+        QCOMPARE(after[i].Month, std::int16_t(c.stored[i].month));
+        QCOMPARE(after[i].Day, std::int16_t(c.stored[i].day));
+        QCOMPARE(after[i].DayNo, std::int16_t(c.stored[i].day_no));
+      }
+      // Coming back to the window the same day moves nothing further.
+      world.app->files.CloseAll();
+      world.app->forms.Unload(FormId::Calendar);
+      form = ShowMain(world);
+      QCOMPARE(GridRows(*form->Grid1, 1, n), c.rows);
+      QCOMPARE(ReadFileBytes(world.PathOf("Tolvek.Dat")), bytes);
     }
   }
 

@@ -72,7 +72,9 @@ class BoardWriter {
       cells[3] = TwoDigits(e.record.Day);
       cells[4] = Trim(FieldText(e.record.Event));
       const std::int32_t ann = e.record.Ann;
-      if (ann != 0) cells[5] = DecimalText(static_cast<std::int64_t>(year_) - ann) + " Years";
+      // Next year's occurrence is next year's anniversary.
+      const int year = year_ + (e.next_year ? 1 : 0);
+      if (ann != 0) cells[5] = DecimalText(static_cast<std::int64_t>(year) - ann) + " Years";
     }
 
     if (pick >= 1 && pick <= static_cast<std::int64_t>(due_.size()))
@@ -94,22 +96,29 @@ class BoardWriter {
 
 }  // namespace
 
+std::int32_t NextYearDayNo(const ReminderRecord& r, int leap_flag, int next_leap_flag) {
+  // DayNo counts this year's leap day from March on. Next year's January and
+  // February follow this year's last day; from March on, next year's own
+  // leap day is what counts.
+  if (r.Month >= 3 && r.Month <= 12) return r.DayNo + 365 + next_leap_flag;
+  return r.DayNo + 365 + leap_flag;
+}
+
 BoardRows EmptyBoardRows() { return BoardRows(kDueTableRows); }
 
-DueTable CollectDue(DataFile& data, const DateContext& dates, std::int32_t count) {
+DueTable CollectDue(DataFile& data, const DateContext& dates, int current_year, std::int32_t count) {
   DueTable due;
   const std::int32_t today = dates.TodayNo;
   // This year's occurrences, then next year's, each in slot order.
   for (std::int32_t slot = 1; slot <= count; ++slot) {
     const ReminderRecord& r = data.Read(slot);
-    if (IsDue(r.DayNo, r.Warn, today)) due.push_back({r.DayNo, r, false});
+    if (IsDue(r.DayNo, r.Warn, today)) due.push_back({r.DayNo, r, false, false});
   }
-  // Next year's day numbers continue this year's: 1 January is 366 in a
-  // common year. Measured against today, that is today - 365 against DayNo.
-  const std::int32_t next_year_today = today - 365;
+  const int next_leap_flag = LeapYear(current_year + 1);
   for (std::int32_t slot = 1; slot <= count; ++slot) {
     const ReminderRecord& r = data.Read(slot);
-    if (IsDue(r.DayNo, r.Warn, next_year_today)) due.push_back({r.DayNo + 365, r, false});
+    const std::int32_t v = NextYearDayNo(r, dates.LeapFlag, next_leap_flag);
+    if (IsDue(v, r.Warn, today)) due.push_back({v, r, false, true});
   }
   return due;
 }

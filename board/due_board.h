@@ -23,9 +23,10 @@ class Grid;
 
 // One due occurrence of a record.
 struct DueEntry {
-  std::int32_t day_no = 0;  // this year's DayNo, or next year's (DayNo + 365)
+  std::int32_t day_no = 0;  // this year's DayNo, or next year's (NextYearDayNo)
   ReminderRecord record;
   bool taken = false;       // already on the board
+  bool next_year = false;   // next year's occurrence: its anniversary is a year on
 };
 // The due occurrences in the order collected; entry i is row i + 1 of the
 // turns below, and the row after the last entry reads as an empty entry.
@@ -44,11 +45,18 @@ inline constexpr const char* kSoundFile = "tolvek.wav";
 // A fresh BoardRows: rows 0..500, every cell empty.
 BoardRows EmptyBoardRows();
 
+// The day number of the record's occurrence next year, counted on from this
+// year's day numbers: this year's length (365, or 366 with leap_flag) and
+// the day of next year (whose leap day next_leap_flag counts from March on).
+// 1 January is 366 after a common year and 367 after a leap year.
+std::int32_t NextYearDayNo(const ReminderRecord& record, int leap_flag, int next_leap_flag);
+
 // Reads slots 1 to count of the data file twice: this year's occurrence (day
-// number DayNo) of every record that is due, then next year's (DayNo + 365),
+// number DayNo) of every record that is due, then next year's
+// (NextYearDayNo, with the leap flags of current_year and the year after),
 // and returns them. An occurrence d days away from dates.TodayNo (d >= 0) is
 // due when d <= 1 or d < Warn.
-DueTable CollectDue(DataFile& data, const DateContext& dates, std::int32_t count);
+DueTable CollectDue(DataFile& data, const DateContext& dates, int current_year, std::int32_t count);
 
 // What OrderDue wrote.
 struct OrderResult {
@@ -59,8 +67,9 @@ struct OrderResult {
 // numbers: the later entry first), marks each taken and writes a board row
 // for it into rows; on_turn runs at the start of every turn (at most one
 // more than there are entries, at least one). today_no is today's day
-// number; current_year counts the years of anniversaries. With nothing due
-// the board gets the single "No Events Scheduled." row.
+// number; current_year counts the years of anniversaries, and
+// current_year + 1 those of next year's occurrences. With nothing due the
+// board gets the single "No Events Scheduled." row.
 OrderResult OrderDue(DueTable& due, std::int32_t today_no, int current_year, BoardRows& rows,
                      const std::function<void()>& on_turn = {});
 

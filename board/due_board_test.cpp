@@ -26,7 +26,7 @@ struct Board {
 Board BuildBoard(DataFileWorld& world) {
   Board b;
   b.table = EmptyBoardRows();
-  b.due = CollectDue(world.data, world.dates, world.Count());
+  b.due = CollectDue(world.data, world.dates, world.clock.Now().year, world.Count());
   const OrderResult result =
       OrderDue(b.due, world.dates.TodayNo, world.clock.Now().year, b.table, [&] { ++b.turns; });
   for (int r = 1; r <= result.rows; ++r) {
@@ -139,12 +139,49 @@ TEST(DueBoardTest, TurnOfTheYear) {
   } cases[] = {
       {"31 Dec, common year: 1 January is tomorrow", Day(2026, 12, 31), MakeRecord(1, 1, 0, "New Year"),
        {{" Tomorrow", "Jan. ", "01", "New Year", ""}}},
-      {"31 Dec, leap year: 1 January is today", Day(2024, 12, 31), MakeRecord(1, 1, 0, "New Year"),
-       {{" Today", "Jan. ", "01", "New Year", ""}}},
-      {"31 Dec, leap year: 2 January is tomorrow", Day(2024, 12, 31), MakeRecord(1, 2, 0, "Second"),
-       {{" Tomorrow", "Jan. ", "02", "Second", ""}}},
+      {"31 Dec, leap year: 1 January is tomorrow", Day(2024, 12, 31), MakeRecord(1, 1, 0, "New Year"),
+       {{" Tomorrow", "Jan. ", "01", "New Year", ""}}},
+      {"31 Dec, leap year: 2 January in 2 days", Day(2024, 12, 31), MakeRecord(1, 2, 3, "Second"),
+       {{" In 2 Days   ", "Jan. ", "02", "Second", ""}}},
+      {"30 Dec, leap year: 1 January is not tomorrow", Day(2024, 12, 30), MakeRecord(1, 1, 0, "New Year"),
+       {kNoEventsRow}},
       {"a warning above 365 lists both years", Day(2026, 3, 10), MakeRecord(3, 12, 400, "Twice"),
        {{" In 2 Days   ", "Mar. ", "12", "Twice", ""}, {" In 367 Days   ", "Mar. ", "12", "Twice", ""}}},
+      // 12 March 2025 is 367 days after 10 March 2024: the leap day is behind.
+      {"both years from a leap year's March", Day(2024, 3, 10), MakeRecord(3, 12, 400, "Twice"),
+       {{" In 2 Days   ", "Mar. ", "12", "Twice", ""}, {" In 367 Days   ", "Mar. ", "12", "Twice", ""}}},
+      // 1 March 2028 comes after 29 February.
+      {"31 Dec before a leap year: 1 March", Day(2027, 12, 31), MakeRecord(3, 1, 70, "Spring"),
+       {{" In 61 Days   ", "Mar. ", "01", "Spring", ""}}},
+      {"31 Dec before a leap year: 28 February", Day(2027, 12, 31), MakeRecord(2, 28, 70, "Late"),
+       {{" In 59 Days   ", "Feb. ", "28", "Late", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFileWorld world(c.today);
+    world.Store({c.record});
+    EXPECT_EQ(BuildBoard(world).rows, c.rows);
+  }
+}
+
+TEST(DueBoardTest, NextYearsOccurrencesCountNextYearsAge) {
+  // Married on 2 January 1990; 31 December 2026, then 31 December 2028.
+  struct Case {
+    const char* what;
+    DateTime today;
+    ReminderRecord record;
+    std::vector<Cells> rows;
+  } cases[] = {
+      {"next year's occurrence", Day(2026, 12, 31), MakeRecord(1, 2, 5, "Wedding day", "A ", 1990),
+       {{" In 2 Days   ", "Jan. ", "02", "Wedding day", "37 Years"}}},
+      {"next year's in a leap year", Day(2028, 12, 31), MakeRecord(1, 2, 5, "Wedding day", "A ", 1990),
+       {{" In 2 Days   ", "Jan. ", "02", "Wedding day", "39 Years"}}},
+      {"this year's occurrence", Day(2026, 12, 31), MakeRecord(12, 31, 0, "Wedding day", "A ", 1990),
+       {{" Today", "Dec. ", "31", "Wedding day", "36 Years"}}},
+      {"both years", Day(2026, 3, 10), MakeRecord(3, 12, 400, "Born", "A ", 2000),
+       {{" In 2 Days   ", "Mar. ", "12", "Born", "26 Years"}, {" In 367 Days   ", "Mar. ", "12", "Born", "27 Years"}}},
+      {"a year after the current one", Day(2026, 12, 31), MakeRecord(1, 1, 0, "Planned", "A ", 2027),
+       {{" Tomorrow", "Jan. ", "01", "Planned", "0 Years"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -193,15 +230,15 @@ TEST(DueBoardTest, DayNumbersNearThe16BitLimitsNeitherWrapNorCrash) {
   world.Store({MakeRecord(1, 30000, -30000, "Far"), MakeRecord(1, -32768, 32767, "Past")});
   EXPECT_EQ(BuildBoard(world).rows, std::vector<Cells>{kNoEventsRow});
 
-  // 31 December of a leap year: next year's occurrence of day 32500 is 32865,
+  // 31 December of a leap year: next year's occurrence of day 32500 is 32866,
   // beyond 16 bits. It is collected, never picked; with nothing else due the
   // first turn falls back on DueList row 1.
   DataFileWorld late(Day(2024, 12, 31));
   late.Store({MakeRecord(1, 32500, 32600, "Huge")});
-  const DueTable due = CollectDue(late.data, late.dates, late.Count());
+  const DueTable due = CollectDue(late.data, late.dates, 2024, late.Count());
   ASSERT_EQ(due.size(), 2u);
   EXPECT_EQ(due[0].day_no, 32500);
-  EXPECT_EQ(due[1].day_no, 32865);
+  EXPECT_EQ(due[1].day_no, 32866);
 }
 
 // A random due table with entries that CollectDue never makes: day numbers

@@ -48,7 +48,7 @@ std::vector<ReminderRecord> Stored() {
 BoardRows BoardOf(const std::vector<ReminderRecord>& records) {
   DataFileWorld w(kMarch10);
   w.Store(records, false);
-  DueTable due = CollectDue(w.data, w.dates, w.Count());
+  DueTable due = CollectDue(w.data, w.dates, kMarch10.year, w.Count());
   BoardRows rows = EmptyBoardRows();
   OrderDue(due, w.dates.TodayNo, kMarch10.year, rows);
   return rows;

@@ -5,9 +5,11 @@
 //
 // Checked: the load changes no byte that its rules leave alone (warnings,
 // texts, anniversary years, the bytes after the last whole record, and the
-// month and day of reminders that do not repeat); the board's rows run
-// nearest first; and OrderDue gives exactly the board that the turn-by-turn
-// reference gives.
+// month and day of reminders that do not repeat); every record ends where
+// loads moving it a step at a time, repeated on the same day, leave it; the
+// board's rows run nearest first and are the occurrences due this year and
+// next year, with next year's ages; and OrderDue gives exactly the board
+// that the turn-by-turn reference gives.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -22,10 +24,12 @@
 
 #include "board/due_board.h"
 #include "board/roll_forward.h"
+#include "board/roll_forward_reference.h"
 #include "store/clock.h"
 #include "store/data_file.h"
 #include "store/date_context.h"
 #include "store/file_table.h"
+#include "store/test_records.h"
 #include "store/text.h"
 
 using namespace tolvek;
@@ -79,6 +83,50 @@ long DaysAhead(const BoardRow& row) {
   return std::strtol(row[1].c_str() + 4, nullptr, 10);
 }
 
+// The board rows that the due occurrences of the records give: cells 1, 4
+// and 5 of each, nearest first (the later one first on equal day numbers).
+std::vector<std::array<std::string, 3>> ExpectedRows(const std::vector<ReminderRecord>& records,
+                                                     int year, int today) {
+  struct Entry {
+    long v;
+    const ReminderRecord* r;
+    int years;
+  };
+  std::vector<Entry> entries;
+  const auto take = [&](long v, const ReminderRecord& r, int years) {
+    const long d = v - today;
+    if (d >= 0 && (d <= 1 || d < r.Warn)) entries.push_back({v, &r, years});
+  };
+  for (const ReminderRecord& r : records) take(r.DayNo, r, year);
+  for (const ReminderRecord& r : records) {
+    // Next year: after this year's 365 or 366 days, and next year's leap day
+    // for dates from March on.
+    const bool after_february = r.Month >= 3 && r.Month <= 12;
+    take(r.DayNo + 365L + (after_february ? IsLeapYear(year + 1) : IsLeapYear(year)), r, year + 1);
+  }
+  const auto row = [&](const Entry& e) {
+    std::array<std::string, 3> cells;
+    const long d = e.v - today;
+    cells[0] = d == 0 ? " Today" : d == 1 ? " Tomorrow" : " In " + std::to_string(d) + " Days   ";
+    cells[1] = Trim(FieldText(e.r->Event));
+    if (e.r->Ann != 0) cells[2] = std::to_string(e.years - e.r->Ann) + " Years";
+    return cells;
+  };
+  if (entries.empty()) return {{"  ", kNoEvents, ""}};
+  std::vector<std::array<std::string, 3>> rows;
+  // Day numbers above 998 are never picked.
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].v <= 998) order.push_back(i);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return entries[a].v != entries[b].v ? entries[a].v < entries[b].v : a > b;
+  });
+  for (std::size_t i : order) rows.push_back(row(entries[i]));
+  // Nothing to pick: the first entry is shown as it is.
+  if (rows.empty()) rows.push_back(row(entries[0]));
+  return rows;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -109,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t count = data_file.Count();
   CHECK(count == static_cast<std::int32_t>(before.size() / kRecordLength));
   RollForward(data_file, dates, clock.Now(), count);
-  DueTable due = CollectDue(data_file, dates, count);
+  DueTable due = CollectDue(data_file, dates, year, count);
   CHECK(due.size() <= 2 * static_cast<std::size_t>(count));
   const std::int32_t next_due = static_cast<std::int32_t>(due.size()) + 1;
 
@@ -148,6 +196,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       CHECK(a.Day == b.Day);
     }
     if (a.Month < 1 || a.Month > 12) CHECK(a.DayNo == b.DayNo);
+    CHECK(a == reference::RollByLoads(b, dates, clock.Now()));
+  }
+
+  // The board holds the due occurrences of the records as the load left them.
+  const std::vector<ReminderRecord> records = DecodeRecords(after);
+  const auto expected_rows = ExpectedRows(records, year, dates.TodayNo);
+  CHECK(static_cast<int>(expected_rows.size()) == result.rows);
+  for (int r = 1; r <= result.rows; ++r) {
+    const auto& e = expected_rows[static_cast<std::size_t>(r - 1)];
+    CHECK(rows[r][1] == e[0] && rows[r][4] == e[1] && rows[r][5] == e[2]);
   }
   return 0;
 }

@@ -29,6 +29,20 @@ void SetMonthDay(ReminderRecord& r, int month, int day) {
   r.Day = static_cast<std::int16_t>(day);
 }
 
+// In January, a weekly reminder still on a December day is last December's:
+// it goes on by whole weeks from that day to the first one on or after today
+// (6 days ahead at most), stored as the real date, in January or in the first
+// days of February. A Day of 0 or below stands for a day of November and is
+// counted the same way.
+void MoveLastDecember(ReminderRecord& r, int td, const std::array<std::int16_t, 13>& dim) {
+  const int d = r.Day;
+  const int behind = dim[12] - d + td;  // days from that day to today, at least 1
+  const int weeks = (behind + 6) / 7;
+  const int january_day = d + 7 * weeks - dim[12];
+  if (january_day <= dim[1]) SetMonthDay(r, 1, january_day);
+  else SetMonthDay(r, 2, january_day - dim[1]);
+}
+
 // The weekly rule: one week on. Month and Day are not kept normalised: a Day
 // of 0 or below stands for a day of the month before.
 void MoveWeekly(ReminderRecord& r, int tm, int td, const std::array<std::int16_t, 13>& dim) {
@@ -36,6 +50,7 @@ void MoveWeekly(ReminderRecord& r, int tm, int td, const std::array<std::int16_t
   const int dim_today = dim[tm];
   if (m == tm && d >= td) return;                     // due later this month, or today
   if (tm == 12 && m == 1) return;                     // next year's January
+  if (tm == 1 && m == 12 && d <= dim[12]) { MoveLastDecember(r, td, dim); return; }
   if (m == 12 && d < td && dim_today < d + 7) { SetMonthDay(r, 13, d - dim_today + 7); return; }
   if (tm == 1 && m == 12 && dim_today < d + 7) { SetMonthDay(r, 13, d - dim_today + 7); return; }
   if (m > tm) return;
@@ -62,13 +77,22 @@ void RollRecord(ReminderRecord& r, const DateContext& dates, const DateTime& tod
   ComputeDayNo(r, dates.LeapFlag);
 }
 
+bool RollToNextOccurrence(ReminderRecord& r, const DateContext& dates, const DateTime& today) {
+  for (int step = 0; step < kMaxRollSteps; ++step) {
+    const ReminderRecord before = r;
+    RollRecord(r, dates, today);
+    if (r == before) return true;
+  }
+  return false;
+}
+
 std::int32_t RollForward(DataFile& data, const DateContext& dates, const DateTime& today,
                          std::int32_t count) {
   std::int32_t written = 0;
   for (std::int32_t slot = 1; slot <= count; ++slot) {
     const ReminderRecord old = data.Read(slot);
     ReminderRecord r = old;
-    RollRecord(r, dates, today);
+    RollToNextOccurrence(r, dates, today);
     // Most records come back as they were (a one-time or annual reminder
     // whose day number is already right): writing those again would change
     // no byte on disk, so only the moved ones cost a write. Records compare

@@ -1,5 +1,5 @@
-// Moves daily, weekly and monthly reminders on towards their next
-// occurrence, every time the main window loads.
+// Moves daily, weekly and monthly reminders on to their next occurrence,
+// every time the main window loads.
 #pragma once
 
 #include <cstdint>
@@ -10,18 +10,26 @@
 
 namespace tolvek {
 
-// One record's move by its repeat code ("M " a month, "W " a week, "D " to
-// today; any other code stays), then its DayNo recomputed. dates must be
-// today's: DaysInMonth of the current year, its LeapFlag.
+// One move of the record by its repeat code: "M " a month, "W " a week, "D "
+// to today; any other code stays. Then its DayNo is recomputed, which stores
+// a Month of 13 as 1. dates must be today's: DaysInMonth of the current
+// year, its LeapFlag. A reminder several steps behind needs several moves.
 void RollRecord(ReminderRecord& record, const DateContext& dates, const DateTime& today);
 
-// Visits slots 1 to count of the data file, in order: reads each, rolls it
-// (RollRecord) and writes it back to its slot when that changed any of its
-// bytes. The record buffer ends as the last record. Returns the number of
-// records written back.
-//
-// One load moves a monthly or weekly reminder by one step at most; a
-// reminder several steps behind catches up over several loads.
+// Enough moves for any date of the year to reach today.
+inline constexpr int kMaxRollSteps = 60;
+
+// Repeats RollRecord until a move changes nothing, so that the record stands
+// at its next occurrence, on or after today; at most kMaxRollSteps moves.
+// Returns false when the record was still changing then: it stays where the
+// last move put it, and the next load goes on from there. (Only records
+// whose Day lies far outside any month take that long.)
+bool RollToNextOccurrence(ReminderRecord& record, const DateContext& dates, const DateTime& today);
+
+// Visits slots 1 to count of the data file, in order: reads each, rolls it to
+// its next occurrence (RollToNextOccurrence) and writes it back to its slot
+// when that changed any of its bytes. The record buffer ends as the last
+// record. Returns the number of records written back.
 std::int32_t RollForward(DataFile& data, const DateContext& dates, const DateTime& today,
                          std::int32_t count);
 

@@ -1,12 +1,15 @@
-// The roll-forward: the monthly and weekly tables, the daily rule, codes that
-// are not moved, and reminders that catch up over several loads.
+// The roll-forward: every reminder reaches its next occurrence in one load,
+// as loads repeated on the same day would leave it; the monthly and weekly
+// rules, the daily rule, codes that are not moved, and the turn of the year.
 #include "board/roll_forward.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "board/board_test_fixture.h"
+#include "board/roll_forward_reference.h"
 
 namespace tolvek {
 namespace {
@@ -20,85 +23,167 @@ struct Case {
   DateTime today;
   const char* repeat;
   int month, day;
-  std::vector<After> loads;  // the record after load 1, 2, ...
+  After after;  // the record after one load
   int stored_day_no = 0;
 };
 
 constexpr DateTime Day(int year, int month, int day) { return DateTime{year, month, day, 9, 0, 0}; }
 
-// 10 March 2026 is day 69 of a common year; 2024 is a leap year.
+// 10 March 2026 is day 69 of a common year; 2024 and 2028 are leap years.
 const std::vector<Case> kCases = {
-    // A reminder moved a step at every load, as far as its next occurrence.
-    {"weekly 3 March: W7, due today", Day(2026, 3, 10), "W ", 3, 3, {{3, 10, 69}, {3, 10, 69}}},
-    {"monthly 5 March: M5", Day(2026, 3, 10), "M ", 3, 5, {{4, 5, 95}, {4, 5, 95}}},
-    {"weekly 28 February: W8 then W7", Day(2026, 3, 10), "W ", 2, 28,
-     {{3, 7, 66}, {3, 14, 73}, {3, 14, 73}}},
-    {"weekly 3 January catches up a week per load", Day(2026, 3, 10), "W ", 1, 3,
-     {{2, -21, 10}, {3, -42, 17}, {3, -35, 24}, {3, -28, 31}, {3, -21, 38}, {3, -14, 45},
-      {3, -7, 52}, {3, 0, 59}, {3, 7, 66}, {3, 14, 73}, {3, 14, 73}}},
-    {"monthly 31 January: M6 twice", Day(2026, 3, 10), "M ", 1, 31,
-     {{2, 31, 62}, {3, 31, 90}, {3, 31, 90}}},
-    {"weekly 28 February in a leap year", Day(2024, 3, 10), "W ", 2, 28, {{3, 6, 66}}},
+    // Behind by one step or many: one load reaches the next occurrence.
+    {"weekly 3 March, due today", Day(2026, 3, 10), "W ", 3, 3, {3, 10, 69}},
+    {"monthly 5 March", Day(2026, 3, 10), "M ", 3, 5, {4, 5, 95}},
+    {"weekly 28 February, two weeks", Day(2026, 3, 10), "W ", 2, 28, {3, 14, 73}},
+    {"weekly 3 January, ten weeks", Day(2026, 3, 10), "W ", 1, 3, {3, 14, 73}},
+    {"monthly 31 January, two months", Day(2026, 3, 10), "M ", 1, 31, {3, 31, 90}},
+    {"weekly 28 February in a leap year", Day(2024, 3, 10), "W ", 2, 28, {3, 13, 73}},
+    {"weekly team meeting, two weeks behind", Day(2027, 1, 20), "W ", 1, 6, {1, 20, 20}},
+    {"monthly bill, three months behind", Day(2026, 6, 15), "M ", 3, 15, {6, 15, 166}},
+    {"weekly 1 November in December", Day(2026, 12, 20), "W ", 11, 1, {12, 20, 354}},
+    {"weekly 1 December, stays in December", Day(2026, 12, 28), "W ", 12, 1, {12, 29, 363}},
     // Around the turn of the year.
-    {"10 Dec, monthly 5 Dec: M2", Day(2026, 12, 10), "M ", 12, 5, {{1, 5, 5}}},
-    {"10 Dec, monthly 20 Jan: M3", Day(2026, 12, 10), "M ", 1, 20, {{1, 20, 20}}},
-    {"3 Jan, monthly 5 Dec: M4", Day(2026, 1, 3), "M ", 12, 5, {{1, 5, 5}}},
-    {"3 Jan, monthly 2 Dec: M4 then M5", Day(2026, 1, 3), "M ", 12, 2, {{1, 2, 2}, {2, 2, 33}}},
-    {"28 Dec, weekly 27 Dec: W3", Day(2026, 12, 28), "W ", 12, 27, {{1, 3, 3}}},
-    {"2 Jan, weekly 27 Dec: W4", Day(2026, 1, 2), "W ", 12, 27, {{1, 3, 3}}},
-    {"10 Dec, weekly 2 Jan: W2", Day(2026, 12, 10), "W ", 1, 2, {{1, 2, 2}}},
-    {"25 Jan, weekly 20 Dec: W5", Day(2026, 1, 25), "W ", 12, 20, {{12, 20, 354}}},
-    {"30 Apr, weekly 25 Dec: W3, then W8", Day(2026, 4, 30), "W ", 12, 25, {{1, 2, 2}, {2, -22, 9}}},
-    {"January, weekly 24 Dec stays (W5)", Day(2026, 1, 10), "W ", 12, 24, {{12, 24, 358}}},
-    {"January, weekly 25 Dec moves (W4)", Day(2026, 1, 10), "W ", 12, 25, {{1, 1, 1}}},
+    {"10 Dec, monthly 5 Dec", Day(2026, 12, 10), "M ", 12, 5, {1, 5, 5}},
+    {"10 Dec, monthly 20 Jan is next year's", Day(2026, 12, 10), "M ", 1, 20, {1, 20, 20}},
+    {"3 Jan, monthly 5 Dec", Day(2026, 1, 3), "M ", 12, 5, {1, 5, 5}},
+    {"3 Jan, monthly 2 Dec", Day(2026, 1, 3), "M ", 12, 2, {2, 2, 33}},
+    {"28 Dec, weekly 27 Dec", Day(2026, 12, 28), "W ", 12, 27, {1, 3, 3}},
+    {"30 Dec, weekly 22 Dec: a week, then into January", Day(2026, 12, 30), "W ", 12, 22, {1, 5, 5}},
+    {"10 Dec, weekly 2 Jan is next year's", Day(2026, 12, 10), "W ", 1, 2, {1, 2, 2}},
+    {"30 Apr, weekly 25 Dec: 2 January, then week by week", Day(2026, 4, 30), "W ", 12, 25, {5, 1, 121}},
+    {"27 Feb, weekly 25 Dec: 4 January, then week by week", Day(2026, 2, 27), "W ", 12, 25, {3, 1, 60}},
+    // A weekly December reminder met in January is last December's.
+    {"5 Jan, weekly 1 Dec", Day(2027, 1, 5), "W ", 12, 1, {1, 5, 5}},
+    {"2 Jan, weekly 27 Dec", Day(2026, 1, 2), "W ", 12, 27, {1, 3, 3}},
+    {"10 Jan, weekly 24 Dec", Day(2026, 1, 10), "W ", 12, 24, {1, 14, 14}},
+    {"10 Jan, weekly 25 Dec", Day(2026, 1, 10), "W ", 12, 25, {1, 15, 15}},
+    {"25 Jan, weekly 20 Dec", Day(2026, 1, 25), "W ", 12, 20, {1, 31, 31}},
+    {"1 Jan, weekly 31 Dec", Day(2026, 1, 1), "W ", 12, 31, {1, 7, 7}},
+    {"31 Jan, weekly 29 Dec: into February", Day(2026, 1, 31), "W ", 12, 29, {2, 2, 33}},
+    {"5 Jan, weekly December day -3 (27 November)", Day(2026, 1, 5), "W ", 12, -3, {1, 8, 8}},
+    {"10 Jan, weekly December day 40 follows the weekly rows", Day(2026, 1, 10), "W ", 12, 40, {1, 16, 16}},
+    {"10 Jan, monthly 20 Dec", Day(2026, 1, 10), "M ", 12, 20, {1, 20, 20}},
     // The daily rule and the codes that are not moved.
-    {"daily goes straight to today", Day(2026, 3, 10), "D ", 1, 1, {{3, 10, 69}}},
-    {"daily from a later month", Day(2026, 3, 10), "D ", 11, 30, {{3, 10, 69}}},
-    {"lower-case m is not monthly", Day(2026, 3, 10), "m ", 1, 5, {{1, 5, 5}}},
-    {"blank then M is not monthly", Day(2026, 3, 10), " M", 1, 5, {{1, 5, 5}}},
-    {"MM is not monthly", Day(2026, 3, 10), "MM", 1, 5, {{1, 5, 5}}},
-    {"annual 1 March in a leap year", Day(2024, 6, 1), "A ", 3, 1, {{3, 1, 61}}},
-    {"annual 1 March in a common year", Day(2026, 6, 1), "A ", 3, 1, {{3, 1, 60}}},
-    {"one-time reminder", Day(2026, 3, 10), "  ", 12, 31, {{12, 31, 365}}},
-    {"monthly 31st into April: the day number of 1 May", Day(2026, 4, 10), "M ", 3, 31,
-     {{4, 31, 121}}},
-    {"weekly in a later month stays (W5)", Day(2026, 3, 10), "W ", 6, 1, {{6, 1, 152}}},
-    {"weekly December caught by W3 at a month's end", Day(2026, 2, 27), "W ", 12, 25,
-     {{1, 4, 4}}},
+    {"daily goes straight to today", Day(2026, 3, 10), "D ", 1, 1, {3, 10, 69}},
+    {"daily from a later month", Day(2026, 3, 10), "D ", 11, 30, {3, 10, 69}},
+    {"lower-case m is not monthly", Day(2026, 3, 10), "m ", 1, 5, {1, 5, 5}},
+    {"blank then M is not monthly", Day(2026, 3, 10), " M", 1, 5, {1, 5, 5}},
+    {"MM is not monthly", Day(2026, 3, 10), "MM", 1, 5, {1, 5, 5}},
+    {"annual 1 March in a leap year", Day(2024, 6, 1), "A ", 3, 1, {3, 1, 61}},
+    {"annual 1 March in a common year", Day(2026, 6, 1), "A ", 3, 1, {3, 1, 60}},
+    {"one-time reminder", Day(2026, 3, 10), "  ", 12, 31, {12, 31, 365}},
+    {"monthly 31st into April: the day number of 1 May", Day(2026, 4, 10), "M ", 3, 31, {4, 31, 121}},
+    {"weekly in a later month stays", Day(2026, 3, 10), "W ", 6, 1, {6, 1, 152}},
     // Months outside the table.
-    {"weekly month 13 stays; month becomes 1", Day(2026, 3, 10), "W ", 13, 5, {{1, 5, 5}}},
-    {"weekly month 14 stays, DayNo kept", Day(2026, 3, 10), "W ", 14, 5, {{14, 5, 77}}, 77},
-    {"weekly month -1 keeps month and day, DayNo kept", Day(2026, 3, 10), "W ", -1, 5,
-     {{-1, 5, 123}}, 123},
+    {"weekly month 13: month 1, then week by week", Day(2026, 3, 10), "W ", 13, 5, {3, 16, 75}},
+    {"weekly month 14 stays, DayNo kept", Day(2026, 3, 10), "W ", 14, 5, {14, 5, 77}, 77},
+    {"weekly month -1 keeps month and day, DayNo kept", Day(2026, 3, 10), "W ", -1, 5, {-1, 5, 123}, 123},
     {"weekly month -32768 keeps month and day", Day(2026, 3, 10), "W ", -32768, -32768,
-     {{-32768, -32768, 7}}, 7},
-    {"monthly month -5 is not moved", Day(2026, 3, 10), "M ", -5, 5, {{-4, 5, 9}, {-3, 5, 9}}, 9},
-    // Day numbers and days that would not fit 16 bits leave the record as it is.
+     {-32768, -32768, 7}, 7},
+    {"monthly month -5 climbs to April", Day(2026, 3, 10), "M ", -5, 5, {4, 5, 95}, 9},
+    // Days and day numbers that would not fit 16 bits.
     {"weekly day -32768 would fall below the range", Day(2026, 3, 10), "W ", 1, -32768,
-     {{1, -32768, -32768}}},
-    {"one-time day 32767 in March: DayNo kept", Day(2026, 3, 10), "  ", 3, 32767,
-     {{3, 32767, 42}}, 42},
+     {1, -32768, -32768}},
+    {"one-time day 32767 in March: DayNo kept", Day(2026, 3, 10), "  ", 3, 32767, {3, 32767, 42}, 42},
+    {"monthly day 32500: DayNo of the last month that fits", Day(2026, 12, 10), "M ", 1, 32500,
+     {1, 32500, 32500}, 0},
+    {"monthly day 32500 climbing past the range keeps the last DayNo that fit", Day(2026, 11, 10), "M ",
+     8, 32500, {11, 32500, 32743}, 0},
+    // Still moving after the most steps a load takes: left where the last one put it.
+    {"weekly day -30000 in today's month", Day(2026, 3, 10), "W ", 3, -30000, {3, -29580, -29521}},
 };
 
-TEST(RollForwardTest, MovesEveryReminderByItsTableLoadAfterLoad) {
+TEST(RollForwardTest, OneLoadBringsEveryReminderToItsNextOccurrence) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     DataFileWorld world(c.today);
-    world.Store({MakeRecord(c.month, c.day, 4, "Event", c.repeat, 1990, c.stored_day_no)}, false);
-    for (std::size_t load = 0; load < c.loads.size(); ++load) {
-      SCOPED_TRACE("load " + std::to_string(load + 1));
-      world.Roll();
-      const ReminderRecord r = world.Slot(1);
-      EXPECT_EQ(r.Month, c.loads[load].month);
-      EXPECT_EQ(r.Day, c.loads[load].day);
-      EXPECT_EQ(r.DayNo, c.loads[load].day_no);
-      // The rest of the record passes through.
-      EXPECT_EQ(r.Warn, 4);
-      EXPECT_EQ(FieldText(r.Event), "Event" + std::string(25, ' '));
-      EXPECT_EQ(FieldText(r.Repeat), c.repeat);
-      EXPECT_EQ(r.Ann, 1990);
-    }
+    const ReminderRecord stored = MakeRecord(c.month, c.day, 4, "Event", c.repeat, 1990, c.stored_day_no);
+    world.Store({stored}, false);
+    world.Roll();
+    const ReminderRecord r = world.Slot(1);
+    EXPECT_EQ(r.Month, c.after.month);
+    EXPECT_EQ(r.Day, c.after.day);
+    EXPECT_EQ(r.DayNo, c.after.day_no);
+    // The rest of the record passes through.
+    EXPECT_EQ(r.Warn, 4);
+    EXPECT_EQ(FieldText(r.Event), "Event" + std::string(25, ' '));
+    EXPECT_EQ(FieldText(r.Repeat), c.repeat);
+    EXPECT_EQ(r.Ann, 1990);
+    // Exactly where loads moving a step at a time would finally leave it.
+    EXPECT_EQ(r, reference::RollByLoads(stored, world.dates, c.today));
     EXPECT_EQ(world.Count(), 1);
+  }
+}
+
+TEST(RollForwardTest, AFurtherLoadOnTheSameDayChangesNothing) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ReminderRecord r = MakeRecord(c.month, c.day, 4, "Event", c.repeat, 1990, c.stored_day_no);
+    const DateContext dates = reference::DatesFor(c.today);
+    const bool settled = RollToNextOccurrence(r, dates, c.today);
+    const ReminderRecord once = r;
+    EXPECT_EQ(RollToNextOccurrence(r, dates, c.today), settled);
+    // Only a record still moving after the most steps moves on.
+    EXPECT_EQ(r == once, settled);
+  }
+}
+
+TEST(RollForwardTest, RandomRecordsEndWhereRepeatedLoadsLeaveThem) {
+  std::mt19937 rng(20260310);
+  const char* codes[] = {"M ", "W ", "D ", "A ", "  ", "m ", "WW"};
+  const int odd[] = {-32768, -30000, -400, 400, 32000, 32767};
+  for (int round = 0; round < 20000; ++round) {
+    const int year = std::uniform_int_distribution<int>(2023, 2029)(rng);
+    const int month = std::uniform_int_distribution<int>(1, 12)(rng);
+    const DateContext first = reference::DatesFor(Day(year, month, 1));
+    const DateTime on = Day(year, month, std::uniform_int_distribution<int>(1, first.DaysInMonth[month])(rng));
+    const DateContext dates = reference::DatesFor(on);
+    const int m = rng() % 8 ? std::uniform_int_distribution<int>(-2, 15)(rng) : odd[rng() % 6];
+    const int d = rng() % 8 ? std::uniform_int_distribution<int>(-40, 40)(rng) : odd[rng() % 6];
+    const ReminderRecord stored =
+        MakeRecord(m, d, 0, "x", codes[rng() % std::size(codes)], 0, static_cast<int>(rng() % 400));
+    ReminderRecord r = stored;
+    RollToNextOccurrence(r, dates, on);
+    ASSERT_EQ(r, reference::RollByLoads(stored, dates, on))
+        << year << "-" << month << "-" << on.day << " record " << m << "/" << d << " "
+        << FieldText(stored.Repeat);
+  }
+}
+
+TEST(RollForwardTest, EveryRealDateSettlesWithinTheStepsOfOneLoad) {
+  // Weekly and monthly reminders on every day of the year, met on every day
+  // of a leap year and of a common one. Those behind today (earlier this
+  // year, or last December met in January; a January one met in December is
+  // next year's) land on their first day on or after today: a weekly one
+  // within the week, a monthly one on its day of this month or the next.
+  for (int year : {2024, 2026}) {
+    for (int tm = 1; tm <= 12; ++tm) {
+      const DateContext first = reference::DatesFor(Day(year, tm, 1));
+      for (int td = 1; td <= first.DaysInMonth[tm]; ++td) {
+        const DateTime today = Day(year, tm, td);
+        const DateContext dates = reference::DatesFor(today);
+        const int today_no = dates.TodayNo;
+        for (int m = 1; m <= 12; ++m) {
+          for (int d = 1; d <= first.DaysInMonth[m]; ++d) {
+            const bool behind =
+                ((m < tm || (m == tm && d < td)) && !(tm == 12 && m == 1)) || (tm == 1 && m == 12);
+            const std::string where = std::to_string(year) + "-" + std::to_string(tm) + "-" +
+                                      std::to_string(td) + ", " + std::to_string(m) + "/" + std::to_string(d);
+            ReminderRecord weekly = MakeRecord(m, d, 0, "", "W ");
+            ASSERT_TRUE(RollToNextOccurrence(weekly, dates, today)) << where;
+            ReminderRecord monthly = MakeRecord(m, d, 0, "", "M ");
+            ASSERT_TRUE(RollToNextOccurrence(monthly, dates, today)) << where;
+            if (!behind) continue;
+            // In December, January is next year's.
+            const int day_no = weekly.DayNo + (tm == 12 && weekly.Month == 1 ? 365 + dates.LeapFlag : 0);
+            EXPECT_GE(day_no, today_no) << where;
+            EXPECT_LT(day_no, today_no + 7) << where;
+            EXPECT_EQ(monthly.Month, d >= td ? tm : tm % 12 + 1) << where;
+            EXPECT_EQ(monthly.Day, d) << where;
+          }
+        }
+      }
+    }
   }
 }
 
