@@ -5,12 +5,12 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  cmake g++ ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
+  cmake g++ ninja-build pkg-config qt6-base-dev qt6-multimedia-dev libxcb1-dev
   fonts-dejavu-core fonts-liberation2
   # tests: unit frameworks, fuzzing, fault injection
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev strace faketime
-  # tests: real window, screenshots
-  xvfb xauth imagemagick x11-utils
+  # tests: real window, screenshots, a light window manager for the frames
+  xvfb xauth imagemagick x11-utils openbox
   # tests: real audio server
   pulseaudio pulseaudio-utils sox
   # tests: real print system
