@@ -134,8 +134,10 @@ class CalendarFormTest : public QObject {
     QVERIFY(form);
     QCOMPARE(form->windowTitle(), QString(" Tolvek V3.6"));
     QCOMPARE(form->size(), QSize(592, 382));
-    QCOMPARE(form->minimumSize(), form->maximumSize());  // fixed border
+    // A fixed size, which only maximising changes.
+    QCOMPARE(form->minimumSize(), QSize(592, 382));
     QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
     QCOMPARE(form->palette().color(QPalette::Window), ColorOf(0x0080FFFF));
     QCOMPARE(form->font().family(), QString("Liberation Sans"));
     QCOMPARE(form->font().pointSizeF(), 8.25);
