@@ -4,10 +4,13 @@ Started by accessibility_test.sh with the real program running under a
 virtual X screen on two reminders, on 1 March 2028:
   slot 1: 3/1, warn 0, "Dentist"
   slot 2: 3/4, warn 5, "Anna's birthday", annual, born 1990
-Keys are typed through the X server (xdotool), as a keyboard would.
+Keys are typed through the X server (xdotool), as a keyboard would. The
+data file's path is in TOLVEK_TEST_DATA_FILE.
 """
+import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import time
@@ -18,10 +21,42 @@ import atspi_probe as probe
 MAIN = " Tolvek V3.6"
 EDITOR = "Tolvek Change Form"
 HELP = "About Tolvek"
+BOXES = ("Month", "Day", "Warn", "Event", "Repeat", "Ann")
+DENTIST = ["3", "1", "0", "Dentist", "", "0"]
+ANNA = ["3", "4", "5", "Anna's birthday", "A", "1990"]
+EMPTY = ["0", "0", "0", "", "", "0"]
+
+# Heard from the start, so that no window's opening is missed.
+EVENTS = probe.WindowEvents()
 
 
 def press_key(key):
     subprocess.run(["xdotool", "key", key], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+
+
+def stored():
+    """The data file's records, as the boxes show them (day numbers left out)."""
+    with open(os.environ["TOLVEK_TEST_DATA_FILE"], "rb") as f:
+        data = f.read()
+    out = []
+    for at in range(0, len(data) - len(data) % 42, 42):
+        _, month, day, warn, event, repeat, ann = struct.unpack("<hhhh30s2sh", data[at:at + 42])
+        out.append([str(month), str(day), str(warn), event.decode("latin-1").strip(),
+                    repeat.decode("latin-1").strip(), str(ann)])
+    return out
+
+
+def boxes(editor):
+    return [probe.text_of(probe.control(editor, "text", name)) for name in BOXES]
+
+
+def wait_boxes(editor, expected):
+    return probe.wait_for("the boxes to show %r" % (expected,),
+                          lambda: boxes(editor) if boxes(editor) == expected else None, timeout=5)
 
 
 def focus_after_key(win, key, before):
@@ -37,8 +72,17 @@ class ScreenReaderView(unittest.TestCase):
     # One program run for all steps, in order: main window, keyboard,
     # editor, help, back to a main window loaded afresh.
 
+    def assert_opened_as(self, title, role, since):
+        """The window is shown, of this role and named by its caption, and its
+        opening was announced as a window being activated."""
+        win = probe.window(title)
+        self.assertEqual((win.get_name(), win.get_role_name()), (title, role))
+        self.assertEqual(EVENTS.wait_activated(title, since), role)
+        return win
+
     def test_1_main_window_board_buttons_and_labels(self):
         main = probe.window(MAIN)
+        self.assertEqual(main.get_role_name(), "frame")
         board = probe.control(main, "table", "Important Dates")
         self.assertEqual(probe.cells(board, 4), [
             ["", "", "", "", "", ""],
@@ -74,10 +118,32 @@ class ScreenReaderView(unittest.TestCase):
                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"):
             self.assertIn(name, seen)
 
+    @unittest.skipUnless(shutil.which("xdotool"), "xdotool is not installed")
+    def test_2b_board_rows_by_arrow_keys(self):
+        main = probe.window(MAIN)
+        board = probe.control(main, "table", "Important Dates")
+        current = probe.focus_in(main)
+        for _ in range(40):
+            if current == board:
+                break
+            current = focus_after_key(main, "Tab", current)
+        self.assertEqual(current, board)
+        # Each arrow moves one row; the reader reads the row reached.
+        rows = probe.cells(board, 3)
+        for key, row in [("Down", 1), ("Down", 2), ("Up", 1)]:
+            before = probe.current_row(board, 4)
+            press_key(key)
+            probe.wait_for("row %d reached" % row,
+                           lambda: True if probe.current_row(board, 4) == row else None, timeout=5)
+            self.assertNotEqual(before, row)
+            self.assertEqual(probe.cells(board, row + 1)[row], rows[row])
+        self.assertEqual(rows[1][1:5], [" Today", "Mar. ", "01", "Dentist"])
+
     def test_3_editor_boxes_and_grid_by_name(self):
         main = probe.window(MAIN)
+        since = len(EVENTS.activated)
         probe.press(probe.control(main, "push button", "Edit"))
-        editor = probe.window(EDITOR)
+        editor = self.assert_opened_as(EDITOR, "frame", since)
         self.assertEqual(probe.shown_windows(), [EDITOR])
         # The editor opens on a new entry: numbers 0, texts empty, focus in Month.
         boxes = {}
@@ -112,17 +178,104 @@ class ScreenReaderView(unittest.TestCase):
 
     def test_5_help_text_then_ok_back_to_a_fresh_main_window(self):
         editor = probe.window(EDITOR)
+        since = len(EVENTS.activated)
         probe.press(probe.control(editor, "push button", "Help"))
-        about = probe.window(HELP)
+        about = self.assert_opened_as(HELP, "dialog", since)
         ok = probe.control(about, "push button", "OK")
         texts = [probe.text_of(c) for c in probe.controls(about) if c.get_role_name() == "text"]
         self.assertEqual(len(texts), 1)
         self.assertIn("This program was written to provide a small reminder program", texts[0])
+        since = len(EVENTS.activated)
         probe.press(ok)
-        main = probe.window(MAIN)
+        main = self.assert_opened_as(MAIN, "frame", since)
         probe.wait_for("the editor to close", lambda: probe.shown_windows() == [MAIN] or None, timeout=5)
         board = probe.control(main, "table", "Important Dates")
         self.assertEqual(probe.cells(board, 2)[1][1:5], [" Today", "Mar. ", "01", "Dentist"])
+
+    def assert_marked(self, editor, rows):
+        """The grid marks these rows, and a marked row reads as the boxes do."""
+        grid = probe.control(editor, "table", "Reminders")
+        probe.wait_for("rows %r marked" % (rows,),
+                       lambda: True if probe.selected_rows(grid) == rows else None, timeout=5)
+        for r in rows:
+            self.assertEqual(probe.cells(grid, r + 1)[r], boxes(editor))
+
+    @unittest.skipUnless(shutil.which("xdotool"), "xdotool is not installed")
+    def test_6_editor_grid_rows_by_keyboard(self):
+        main = probe.window(MAIN)
+        probe.press(probe.control(main, "push button", "Edit"))
+        editor = probe.window(EDITOR)
+        wait_boxes(editor, EMPTY)
+        self.assert_marked(editor, [])
+        before = stored()
+        self.assertEqual(before, [DENTIST, ANNA])
+        # From the Month box, Shift+Tab reaches the grid; the arrows start at the
+        # heading row the first time, then at the marked row. What is typed and
+        # not stored is dropped, as by a click.
+        for keys, shown, marked in [
+            (["Down", "Return"], DENTIST, [1]),
+            (["Down", "space"], ANNA, [2]),          # the last record
+            (["Down", "KP_Enter"], EMPTY, []),       # the row below it: a new entry
+            (["Up", "Up", "Up", "Return"], DENTIST, [1]),  # the heading row loads record 1
+        ]:
+            with self.subTest(keys=keys):
+                month = probe.control(editor, "text", "Month")
+                probe.wait_for("focus in Month", lambda: probe.focused(month) or None, timeout=5)
+                press_key("9")  # replaces the Month box's selected text
+                probe.wait_for("typing", lambda: probe.text_of(month) == "9" or None, timeout=5)
+                grid = focus_after_key(editor, "shift+Tab", month)
+                self.assertEqual(grid.get_name(), "Reminders")
+                for key in keys:
+                    press_key(key)
+                wait_boxes(editor, shown)
+                self.assert_marked(editor, marked)
+                self.assertTrue(probe.focused(probe.control(editor, "text", "Month")))
+                self.assertEqual(stored(), before)
+
+    @unittest.skipUnless(shutil.which("xdotool"), "xdotool is not installed")
+    def test_7_the_marked_row_follows_every_command(self):
+        editor = probe.window(EDITOR)
+        # Record 1 is shown; a new reminder goes into the new entry below.
+        plumber = ["3", "2", "0", "Plumber", "", "0"]
+
+        def type_plumber():
+            grid = focus_after_key(editor, "shift+Tab", probe.focus_in(editor))
+            self.assertEqual(grid.get_name(), "Reminders")
+            for key in ("Down", "Down", "Return"):  # row 3: the new entry
+                press_key(key)
+            wait_boxes(editor, EMPTY)
+            for text in ("3", "Tab", "2", "Tab", "Tab", "Plumber"):
+                if text == "Tab":
+                    press_key("Tab")
+                else:
+                    type_text(text)
+            wait_boxes(editor, plumber)
+
+        def retype_month(text):
+            press_key("ctrl+a")
+            type_text(text)
+            probe.wait_for("typing", lambda: boxes(editor)[0] == text or None, timeout=5)
+
+        def press(caption):
+            probe.press(probe.control(editor, "push button", caption))
+
+        moved = ["2", "2", "0", "Plumber", "", "0"]
+        for what, act, shown, marked, file in [
+            ("add", lambda: (type_plumber(), press("Add")), EMPTY, [], [DENTIST, plumber, ANNA]),
+            ("previous", lambda: press("Previous"), ANNA, [3], None),
+            ("previous", lambda: press("Previous"), plumber, [2], None),
+            ("next", lambda: press("Next"), ANNA, [3], None),
+            ("delete", lambda: press("Delete"), EMPTY, [], [DENTIST, plumber]),
+            ("previous", lambda: press("Previous"), plumber, [2], None),
+            ("sort", lambda: (retype_month("2"), press("Sort")), EMPTY, [], [moved, DENTIST]),
+            ("previous", lambda: press("Previous"), DENTIST, [2], None),
+        ]:
+            with self.subTest(what=what):
+                act()
+                wait_boxes(editor, shown)
+                self.assert_marked(editor, marked)
+                if file is not None:
+                    self.assertEqual(stored(), file)
 
 
 if __name__ == "__main__":

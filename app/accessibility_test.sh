@@ -1,6 +1,7 @@
 #!/bin/bash
 # Starts the real program under a virtual X screen with the accessibility
-# bus, on two reminders, and runs accessibility_test.py against it:
+# bus and a window manager, on two reminders, and runs accessibility_test.py
+# against it (which also reads the data file):
 #   accessibility_test.sh BUILD_FOLDER
 # Skips (exit 77) when the X screen or the accessibility bus cannot start.
 set -euo pipefail
@@ -16,12 +17,13 @@ cp "$build/tolvek" "$build/tolvek.wav" "$work/"
 two_reminders >"$work/Tolvek.Dat"
 
 desktop_session_start 1024x768
+desktop_session_window_manager
 program=
 trap 'stop_pid "$program"; desktop_session_stop' EXIT
 start_tolvek xcb "$work/tolvek" "$work/program.log"
 program=$started
 
 rc=0
-PYTHONPATH=$here "$PY" "$here/accessibility_test.py" || rc=$?
+TOLVEK_TEST_DATA_FILE=$work/Tolvek.Dat PYTHONPATH=$here "$PY" "$here/accessibility_test.py" || rc=$?
 kill -0 "$program" 2>/dev/null || { echo "The program ended early:"; cat "$work/program.log"; rc=1; }
 exit "$rc"

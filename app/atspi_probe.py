@@ -13,7 +13,7 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 # get_action_name is the call this version of the bindings offers.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
@@ -37,7 +37,41 @@ def wait_for(what, find, timeout=15.0):
             return found
         if time.monotonic() > end:
             raise ProbeError("not found within %.0f s: %s%s" % (timeout, what, last))
-        time.sleep(0.1)
+        pump_events(0.1)
+
+
+def pump_events(seconds):
+    """Waits, delivering the bus's events to their listeners meanwhile."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while True:
+        while context.pending():
+            context.iteration(False)
+        if time.monotonic() >= end:
+            return
+        time.sleep(min(0.02, end - time.monotonic()))
+
+
+class WindowEvents:
+    """The window-activate events a screen reader listens for, as they come:
+    the title and role of each window activated."""
+
+    def __init__(self):
+        self.activated = []
+        self._listener = Atspi.EventListener.new(self._heard)
+        self._listener.register("window:activate")
+
+    def _heard(self, event):
+        try:
+            self.activated.append((event.source.get_name(), event.source.get_role_name()))
+        except GLib.Error:
+            pass  # the window went away before it could be read
+
+    def wait_activated(self, title, since=0):
+        """The role of window title, once activated after the first `since` events."""
+        return wait_for("window %r activated" % title,
+                        lambda: next((role for name, role in self.activated[since:] if name == title), None),
+                        timeout=10)
 
 
 def application(name="Tolvek"):
@@ -122,6 +156,21 @@ def cells(table, rows, columns=None):
             row.append(cell.get_name() if cell is not None else None)
         out.append(row)
     return out
+
+
+def selected_rows(table):
+    """The rows the table marks as selected, as a screen reader reads them."""
+    return sorted(Atspi.Table.get_selected_rows(table))
+
+
+def current_row(table, rows):
+    """The row, among the first `rows`, of the cell the arrow keys reached."""
+    for r in range(rows):
+        for c in range(table.get_n_columns()):
+            cell = table.get_accessible_at(r, c)
+            if cell is not None and focused(cell):
+                return r
+    return None
 
 
 def text_of(node):

@@ -36,6 +36,11 @@ desktop_session_enter() {
 DESKTOP_XVFB_PID=
 DESKTOP_ATSPI_PID=
 desktop_session_stop() {
+  if [ -n "$DESKTOP_WM_PID" ]; then
+    kill "$DESKTOP_WM_PID" 2>/dev/null || true
+    wait "$DESKTOP_WM_PID" 2>/dev/null || true
+    DESKTOP_WM_PID=
+  fi
   if [ -n "$DESKTOP_ATSPI_PID" ]; then
     kill "$DESKTOP_ATSPI_PID" 2>/dev/null || true
     wait "$DESKTOP_ATSPI_PID" 2>/dev/null || true
@@ -83,6 +88,30 @@ desktop_session_start() {
   done
   desktop_session_stop
   skip "the AT-SPI bus did not start: $(tail -3 "$XDG_RUNTIME_DIR/atspi.log")"
+}
+
+# A window manager on the X screen, as a user's desktop has: windows get
+# frames and are activated through it. Openbox, with its settings, cache and
+# log in the test's runtime folder; stopped by desktop_session_stop. Goes on
+# without one (and says so) when openbox is not installed.
+DESKTOP_WM_PID=
+desktop_session_window_manager() {
+  if ! command -v openbox >/dev/null; then
+    echo "NOTE: no window manager (package openbox); windows are activated by the program alone"
+    return 0
+  fi
+  mkdir -p "$XDG_RUNTIME_DIR/wm-config" "$XDG_RUNTIME_DIR/wm-cache"
+  XDG_CONFIG_HOME=$XDG_RUNTIME_DIR/wm-config XDG_CACHE_HOME=$XDG_RUNTIME_DIR/wm-cache \
+    openbox --sm-disable >"$XDG_RUNTIME_DIR/openbox.log" 2>&1 &
+  DESKTOP_WM_PID=$!
+  # Running once it owns the screen's window-manager selection.
+  local i
+  for i in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$DESKTOP_WM_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "NOTE: openbox did not start: $(tail -3 "$XDG_RUNTIME_DIR/openbox.log")"
 }
 
 # Stops the process $1 started by the test and waits for it.

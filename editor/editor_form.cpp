@@ -179,6 +179,9 @@ void EditorForm::LoadRecord() {
   Fieldboxes[6]->setText(QString::fromStdString(NumberText(r.Ann)));
   ReadFields();
   rules.LoadedRecord = rules.RecordBuffer;
+  // The grid marks the record the boxes stand for (none for the new entry),
+  // so that a screen reader, and the eye, find it there.
+  Grid1->MarkRow(InNewEntry() ? 0 : RecNo);
   // Moving the focus in from elsewhere selects the box's whole text.
   Fieldboxes[1]->setFocus(Qt::OtherFocusReason);
 }

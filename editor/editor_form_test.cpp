@@ -493,6 +493,75 @@ class EditorFormTest : public QObject {
     e->Grid1->Click();
     QCOMPARE(w.Boxes()[3], QString("R305"));
   }
+
+  void theGridByKeyboardPicksRowsAsAClickDoes() {
+    EditorWorld w(Three());
+    EditorForm* e = w.Open();
+    e->Previous->click();  // record 3
+    e->Grid1->setFocus(Qt::TabFocusReason);
+    QCOMPARE(e->Grid1->currentRow(), 3);  // the keys start at the shown record
+    w.CountWrites();
+    const struct {
+      QList<Qt::Key> keys;
+      int rec_no;
+      QString event;  // what the Event box then shows
+    } steps[] = {
+        {{Qt::Key_Up, Qt::Key_Up, Qt::Key_Return}, 1, "New year party"},
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Space}, 3, "Picnic"},
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 5, ""},  // below the last record
+        {{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Return}, 1,
+         "New year party"},  // the heading row
+    };
+    for (const auto& step : steps) {
+      e->Fieldboxes[4]->setText("Typed, dropped");
+      e->Grid1->setFocus(Qt::TabFocusReason);
+      for (Qt::Key key : step.keys) QTest::keyClick(e->Grid1, key);
+      QCOMPARE(e->RecNo, step.rec_no);
+      QCOMPARE(w.Boxes()[3], step.event);
+      QVERIFY(e->Fieldboxes[1]->hasFocus());
+    }
+    QCOMPARE(w.Writes(), 0);
+  }
+
+  void theRowOfTheShownRecordIsMarkedAfterEveryLoad() {
+    EditorWorld w(Three());
+    EditorForm* e = w.Open();
+    auto marked = [&] {
+      QList<int> rows;
+      for (const QModelIndex& i : e->Grid1->selectionModel()->selectedRows()) rows << i.row();
+      return rows;
+    };
+    auto pick = [&](int row) {
+      e->Grid1->SetRow(row);
+      e->Grid1->Click();
+    };
+    QCOMPARE(marked(), QList<int>{});  // the new entry
+    const struct {
+      const char* what;
+      std::function<void()> act;
+      QList<int> marked;
+    } steps[] = {
+        {"previous", [&] { e->Previous->click(); }, {3}},
+        {"previous", [&] { e->Previous->click(); }, {2}},
+        {"next", [&] { e->Next->click(); }, {3}},
+        {"grid row 1", [&] { pick(1); }, {1}},
+        {"previous on record 1", [&] { e->Previous->click(); }, {1}},
+        {"grid row below the records", [&] { pick(6); }, {}},
+        {"add", [&] { w.Type({"3", "1", "0", "Spring", "", "0"}); e->AddRecord->click(); }, {}},
+        {"previous from the new entry", [&] { e->Previous->click(); }, {4}},
+        {"delete", [&] { e->DeleteRecord->click(); }, {}},
+        {"grid row 2", [&] { pick(2); }, {2}},
+        {"sort", [&] { e->ReCalc->click(); }, {}},
+        {"previous", [&] { e->Previous->click(); }, {3}},
+    };
+    for (const auto& step : steps) {
+      step.act();
+      QVERIFY2(marked() == step.marked, step.what);
+      // The marked row reads as the boxes do.
+      for (int r : step.marked)
+        for (int c = 0; c < 6; ++c) QCOMPARE(e->Grid1->CellText(r, c), w.Boxes()[c]);
+    }
+  }
 };
 
 QTEST_MAIN(EditorFormTest)

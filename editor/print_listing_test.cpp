@@ -214,7 +214,8 @@ class PrintListingTest : public QObject {
   // The default printer is a PDF queue of a real print service: the PDF it
   // makes holds the listing at its columns, page by page.
   void printsThroughThePrintService() {
-    if (qEnvironmentVariableIsEmpty("TOLVEK_TEST_CUPS"))
+    if (qEnvironmentVariableIsEmpty("TOLVEK_TEST_CUPS") ||
+        qEnvironmentVariableIsEmpty("TOLVEK_TEST_PRINT_OUT"))
       QSKIP("no print service started for this run (scripts/test.sh starts one)");
     if (!HavePdfToText()) QSKIP("pdftotext is not installed");
 
@@ -246,14 +247,13 @@ class PrintListingTest : public QObject {
   }
 
  private:
-  static QStringList PdfFolders() {
-    return {QDir::homePath() + "/PDF", "/root/PDF", "/var/spool/cups-pdf/ANONYMOUS"};
-  }
+  // The test run's print server keeps each finished job as a file in a
+  // folder of the run's own.
   static std::set<QString> PdfFiles() {
     std::set<QString> files;
-    for (const QString& folder : PdfFolders())
-      for (const QFileInfo& f : QDir(folder).entryInfoList({"*.pdf"}, QDir::Files))
-        files.insert(f.absoluteFilePath());
+    const QDir folder(qEnvironmentVariable("TOLVEK_TEST_PRINT_OUT"));
+    for (const QFileInfo& f : folder.entryInfoList({"*.pdf"}, QDir::Files))
+      files.insert(f.absoluteFilePath());
     return files;
   }
   static bool QueueEmpty() {

@@ -90,6 +90,7 @@ AboutForm::AboutForm(App& app)
   // No control box: a title bar only, no system menu, no close, minimise or
   // maximise buttons.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  SetKind(Kind::Dialog);
 
   // Created first, so it comes first in the tab order and holds the focus.
   cmdAbout = new Button(this, "OK", 3480, 4920, 1455, 495,

@@ -1,5 +1,7 @@
 #include "platform/forms.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -10,9 +12,39 @@
 
 namespace tolvek {
 
+namespace {
+
+// A plain top-level widget reads as a "filler" to a screen reader, which then
+// neither announces the window when it opens nor tells its title. A form
+// reads as a frame or a dialog instead, named by its caption; window
+// activation is then reported the way screen readers listen for it.
+class FormAccessible : public QAccessibleWidget {
+ public:
+  explicit FormAccessible(Form* form) : QAccessibleWidget(form) {}
+
+  QAccessible::Role role() const override {
+    const auto* form = static_cast<const Form*>(widget());
+    return form->kind() == Form::Kind::Dialog ? QAccessible::Dialog : QAccessible::Window;
+  }
+};
+
+QAccessibleInterface* FormAccessibleFactory(const QString& class_name, QObject* object) {
+  if (class_name != QLatin1String(Form::staticMetaObject.className()) || !object ||
+      !object->isWidgetType())
+    return nullptr;
+  return new FormAccessible(static_cast<Form*>(object));
+}
+
+}  // namespace
+
 Form::Form(App& app, FormId id, const QString& caption, int width, int height, std::uint32_t back,
            std::uint32_t fore, const QFont& font)
     : QWidget(nullptr), app_(&app), id_(id) {
+  static const bool factory_installed = [] {
+    QAccessible::installFactory(&FormAccessibleFactory);
+    return true;
+  }();
+  (void)factory_installed;
   setWindowTitle(caption);
   fixed_size_ = QSize(Px(width), Px(height));
   setFixedSize(fixed_size_);

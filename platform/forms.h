@@ -26,13 +26,22 @@ enum class FormId { Calendar, Editor, About };
 struct App;
 
 class Form : public QWidget {
+  // A class name of its own, by which assistive technology is told that a
+  // form is a window (see forms.cpp).
+  Q_OBJECT
+
  public:
+  // How assistive technology announces the window when it opens: a frame
+  // (an application's window) or a dialog.
+  enum class Kind { Frame, Dialog };
+
   // A top-level window whose client area is width x height twips.
   Form(App& app, FormId id, const QString& caption, int width, int height, std::uint32_t back,
        std::uint32_t fore, const QFont& font);
 
   FormId id() const { return id_; }
   App& app() const { return *app_; }
+  Kind kind() const { return kind_; }
 
   // The window's load sequence; runs once, right after it is created.
   virtual void Load() {}
@@ -53,10 +62,12 @@ class Form : public QWidget {
   virtual void CloseRequested();
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void SetKind(Kind kind) { kind_ = kind; }
 
  private:
   App* app_;
   FormId id_;
+  Kind kind_ = Kind::Frame;
   bool hourglass_ = false;
   QSize fixed_size_;
   // While maximising is allowed, brings a window that is not maximised back

@@ -1,6 +1,8 @@
 #include "platform/grid.h"
 
 #include <QHeaderView>
+#include <QItemSelection>
+#include <QKeyEvent>
 
 #include "platform/look.h"
 
@@ -91,5 +93,36 @@ void Grid::SetSelStartRow(int row) { sel_start_row_ = row; }
 void Grid::SetSelEndRow(int row) { sel_end_row_ = row; }
 void Grid::SetSelStartCol(int col) { sel_start_col_ = col; }
 void Grid::SetSelEndCol(int col) { sel_end_col_ = col; }
+
+void Grid::MarkRow(int row) {
+  QItemSelectionModel* selection = selectionModel();
+  if (row <= 0 || row >= rowCount() || columnCount() == 0) {
+    selection->clearSelection();
+    return;
+  }
+  // The user's own clicks and keys select nothing (the selection mode says
+  // so); only the program marks a row.
+  selection->select(QItemSelection(model()->index(row, 0), model()->index(row, columnCount() - 1)),
+                    QItemSelectionModel::ClearAndSelect);
+  const int col = currentIndex().isValid() ? currentIndex().column() : 0;
+  selection->setCurrentIndex(model()->index(row, col), QItemSelectionModel::NoUpdate);
+}
+
+void Grid::keyPressEvent(QKeyEvent* event) {
+  // Enter or Space on a cell does what a click on it does, so that the grid
+  // serves whoever works it from the keyboard. A grid nobody clicks lets the
+  // keys go on to the window.
+  const int key = event->key();
+  const bool picks = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (picks && plain && Click && currentIndex().isValid()) {
+    event->accept();
+    row_ = currentIndex().row();
+    col_ = currentIndex().column();
+    Click();
+    return;
+  }
+  QTableWidget::keyPressEvent(event);
+}
 
 }  // namespace tolvek

@@ -40,8 +40,17 @@ class Grid : public QTableWidget {
   void SetSelStartCol(int col);
   void SetSelEndCol(int col);
 
-  // Raised after a click on a cell; the clicked row is then the current row.
+  // Marks row `row` (every cell of it) as selected, where the eye and
+  // assistive technology find it, and makes it the row the arrow keys start
+  // from; a row of 0 or less, or past the last, marks none.
+  void MarkRow(int row);
+
+  // Raised after a click on a cell, and after Enter or Space on the cell that
+  // the arrow keys reached; the row is then the current row.
   std::function<void()> Click;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void StyleFixed(int row, int col, QTableWidgetItem* item) const;

@@ -1,8 +1,10 @@
 // The window layer: scroll-bar change notifications, the window registry's
 // load, show, hide and unload, and layout in twips.
+#include <QAccessible>
 #include <QtTest>
 
 #include "platform/controls.h"
+#include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/look.h"
 #include "platform/test_support.h"
@@ -93,6 +95,88 @@ class PlatformTest : public QObject {
     const QRect cell = grid.visualRect(grid.model()->index(3, 1));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(clicks, 1);
+  }
+
+  void gridKeysMoveTheCurrentRowAndEnterOrSpaceClickIt() {
+    QWidget host;
+    Grid grid(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 5, 3);
+    QList<int> clicked;
+    grid.Click = [&] { clicked << grid.Row(); };
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    grid.setCurrentCell(0, 1);
+    const struct {
+      QList<Qt::Key> keys;
+      Qt::KeyboardModifiers modifiers;
+      QList<int> clicked;  // rows clicked so far
+    } steps[] = {
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, Qt::NoModifier, {2}},
+        {{Qt::Key_Down, Qt::Key_Space}, Qt::NoModifier, {2, 3}},
+        {{Qt::Key_Up, Qt::Key_Enter}, Qt::KeypadModifier, {2, 3, 2}},
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, Qt::NoModifier, {2, 3, 2, 4}},
+        {{Qt::Key_Return}, Qt::ControlModifier, {2, 3, 2, 4}},  // not a plain Enter
+    };
+    for (const auto& step : steps) {
+      for (Qt::Key key : step.keys) QTest::keyClick(&grid, key, step.modifiers);
+      QCOMPARE(clicked, step.clicked);
+    }
+    // The clicked cell's column comes along too.
+    QCOMPARE(grid.Col(), 1);
+
+    // A grid nobody clicks leaves Enter to the window.
+    Grid board(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 5, 3);
+    board.setCurrentCell(1, 1);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&board, &enter);
+    QVERIFY(!enter.isAccepted());
+  }
+
+  void gridMarksOneWholeRowAndOnlyTheProgramChangesIt() {
+    QWidget host;
+    Grid grid(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 5, 3);
+    grid.Click = [] {};
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    auto marked = [&] {
+      QList<int> rows;
+      for (const QModelIndex& i : grid.selectionModel()->selectedRows()) rows << i.row();
+      return rows;
+    };
+    grid.MarkRow(2);
+    QCOMPARE(marked(), QList<int>{2});
+    QCOMPARE(grid.currentRow(), 2);  // the arrow keys go on from the marked row
+    // A click or a key moves the current cell, never the mark.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                      grid.visualRect(grid.model()->index(3, 1)).center());
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QTest::keyClick(&grid, Qt::Key_Space);
+    QCOMPARE(marked(), QList<int>{2});
+    QCOMPARE(grid.currentRow(), 4);
+    for (int none : {0, -1, 5}) {
+      grid.MarkRow(3);
+      grid.MarkRow(none);
+      QVERIFY2(marked().isEmpty(), qPrintable(QString::number(none)));
+    }
+  }
+
+  void formsReadAsFramesOrDialogsNamedByTheirCaption() {
+    TestWorld world;
+    struct Probe : Form {
+      Probe(App& a, FormId id, Kind kind) : Form(a, id, "Caption here", 1500, 1500, 0, 0, QFont()) {
+        SetKind(kind);
+      }
+    };
+    const struct {
+      Form::Kind kind;
+      QAccessible::Role role;
+    } table[] = {{Form::Kind::Frame, QAccessible::Window}, {Form::Kind::Dialog, QAccessible::Dialog}};
+    for (const auto& row : table) {
+      Probe form(*world.app, FormId::Calendar, row.kind);
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&form);
+      QVERIFY(iface);
+      QCOMPARE(iface->role(), row.role);
+      QCOMPARE(iface->text(QAccessible::Name), QString("Caption here"));
+    }
   }
 };
 

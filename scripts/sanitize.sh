@@ -9,6 +9,8 @@ cmake --build build-asan
 
 source scripts/services.sh
 trap stop_services EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 start_services
 
 # Some tests start the program with libfaketime preloaded: the sanitizer's

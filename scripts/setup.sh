@@ -9,8 +9,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation2
   # tests: unit frameworks, fuzzing, fault injection
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev strace faketime
-  # tests: real window, screenshots, a light window manager for the frames
-  xvfb xauth imagemagick x11-utils openbox
+  # tests: real window, screenshots
+  xvfb xauth imagemagick x11-utils
   # tests: real audio server
   pulseaudio pulseaudio-utils sox
   # tests: real print system
@@ -19,6 +19,9 @@ PACKAGES=(
   at-spi2-core dbus python3 python3-gi gir1.2-atspi-2.0 dbus-x11
   # desktop integration: desktop entry check, keys typed into the real windows
   desktop-file-utils xdotool
+  # a window manager for the accessibility checks (window activation) and
+  # for the windows' frames, maximising and real key presses
+  openbox
   # peer for the benchmark comparison
   remind
 )

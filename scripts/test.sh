@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up this machine, builds Tolvek and runs every test, with the real
-# audio and print servers that the tests use started for the run.
+# audio and print servers that the tests use started for the run, private to
+# it. Afterwards it checks that the machine is as the run found it: the
+# system's printers and the list of processes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -8,7 +10,21 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
 
 source scripts/services.sh
-trap stop_services EXIT
+source scripts/machine_check.sh
+check_dir=$(mktemp -d "${TMPDIR:-/tmp}/tolvek-check.XXXXXX")
+machine_snapshot "$check_dir"
+
+finish() {
+  local status=$?
+  trap - EXIT INT TERM
+  stop_services
+  machine_check "$check_dir" || status=1
+  rm -rf "$check_dir"
+  exit $status
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 start_services
 
 cd build
