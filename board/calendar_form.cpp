@@ -38,15 +38,26 @@ FileError InFolder(const FileError& error, const std::string& folder) {
   return FileError(error.operation(), folder + "/" + path, error.error_number());
 }
 
+// The lock is the first file the program makes in its folder. When that
+// fails, the folder is what the user has to mend: the message names it and
+// says what to do, not the lock file, which the user never heard of.
+std::string FolderNotWritable(const FileError& error, const std::string& folder) {
+  return "Tolvek cannot write in its folder \"" + folder + "\".\n\nReason: " + error.reason() +
+         ".\n\nTolvek keeps its reminders in the folder it runs from, which must be writable. "
+         "Make this folder writable for you, or move Tolvek with its files into a folder you "
+         "can write to, and start it again.";
+}
+
 }  // namespace
 
 CalendarForm::CalendarForm(App& app)
     : Form(app, FormId::Calendar, " Tolvek V3.6", 8880, 5730, kPaleYellow, kWindowText,
            FontOf(kSansSerif, kWindowPoints, true)) {
-  // A fixed border: the window can be minimised, not resized.
+  // A fixed border with minimise and maximise buttons.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+                 Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+  AllowMaximise();
   setWindowIcon(QIcon(IconPixmap()));
 
   // The month view first: the board's grid lies over the controls it hides.
@@ -142,8 +153,7 @@ bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
       try {
         a.instance_lock = env.TryLock(kLockFile);
       } catch (const FileError& error) {
-        Fail(FileErrorMessage(InFolder(error, folder)) +
-             "\n\nTolvek keeps its reminders in this folder and must be able to write there.");
+        Fail(FolderNotWritable(error, folder));
         return false;
       }
       if (!a.instance_lock) {

@@ -136,8 +136,10 @@ class CalendarFormTest : public QObject {
     QVERIFY(form);
     QCOMPARE(form->windowTitle(), QString(" Tolvek V3.6"));
     QCOMPARE(form->size(), QSize(592, 382));
-    QCOMPARE(form->minimumSize(), form->maximumSize());  // fixed border
+    // A fixed size, which only maximising changes.
+    QCOMPARE(form->minimumSize(), QSize(592, 382));
     QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
     QCOMPARE(form->palette().color(QPalette::Window), ColorOf(0x0080FFFF));
     QCOMPARE(form->font().family(), QString("Liberation Sans"));
     QCOMPARE(form->font().pointSizeF(), 8.25);
@@ -532,7 +534,7 @@ class CalendarFormTest : public QObject {
       QStringList message_parts;
     } cases[] = {
         {"data file cannot be opened", FileOp::Open, EACCES, "", {"Tolvek.Dat\"", "Permission denied"}},
-        {"folder is read-only", FileOp::Lock, EROFS, "", {"Tolvek.lck\"", "Read-only file system", "write there"}},
+        {"folder is read-only", FileOp::Lock, EROFS, "", {"write in its folder \"", "Read-only file system", "must be writable", "folder you can write to"}},
         {"folder is missing", FileOp::Open, 0, "/missing", {"open the folder \"", "/missing\"", "No such file"}},
     };
     for (const Case& c : cases) {
@@ -548,6 +550,8 @@ class CalendarFormTest : public QObject {
       for (const QString& part : c.message_parts)
         QVERIFY2(QString::fromStdString(m.text).contains(part), m.text.c_str());
       QVERIFY(QString::fromStdString(m.text).contains(QString::fromStdString(world.services.program_folder)));
+      // The lock is the program's own business, never the user's.
+      QVERIFY2(!QString::fromStdString(m.text).contains("Tolvek.lck"), m.text.c_str());
       QCOMPARE(m.title, std::string("Tolvek"));
       QCOMPARE(m.icon, MessageIcon::Critical);
       QCOMPARE(world.end.ended, 1);

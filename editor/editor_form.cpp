@@ -77,7 +77,9 @@ EditorForm::EditorForm(App& app)
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-  const Style heading{kDarkBlue, kWhite, "MS Sans Serif", 9.75};
+  // The substitute face is narrower than the layout's: spread out a little,
+  // the heading's words stand over the grid's columns and the boxes below.
+  const Style heading{kDarkBlue, kWhite, "MS Sans Serif", 9.75, true, 0.58};
   const Style grid{kPaleYellow, kBlack, "MS Sans Serif", 9.75};
   const Style box{kWhite, kWindowText, "MS Sans Serif", 9.75};
   const Style button{kWindowBackground, kWindowText, "MS Sans Serif", 8.25};

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,9 @@ struct Style {
   std::string_view face;
   double points;
   bool bold = true;
+  // Extra space after every character, blanks included, in logical pixels:
+  // for texts that line their words up over columns with blanks.
+  double letter_px = 0;
 };
 
 // A label. Click comes on the button's release; a double-click raises Click
@@ -46,12 +50,22 @@ class Label : public QLabel {
   bool releasing_double_ = false;  // the release that ends a double-click
 };
 
+// A command button drawn as the layout's platform draws one: a flat face of
+// exactly its back colour inside a raised edge (sunken while pressed), a
+// black frame while it is the default button or has the focus, and a dotted
+// focus mark in black or white, whichever stands out on the face. Enter and
+// Space press the button that has the focus. A button that gains the focus
+// comes to the front, so that its mark shows whole where buttons overlap.
 class Button : public QPushButton {
  public:
   Button(QWidget* parent, const QString& caption, int left, int top, int width, int height,
          const Style& style);
 
   std::function<void()> Click;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 };
 
 // A one-line text box; gaining the focus selects its whole text.
@@ -66,12 +80,25 @@ class TextBox : public QLineEdit {
 // A scroll bar whose Change runs at once, inside SetValue or the user's move,
 // whenever the value becomes a different one; setting the value it already
 // has runs nothing. Values outside minimum..maximum are clamped.
+//
+// Drawn with a dark raised thumb on a light track, so that the thumb stands
+// out plainly and sits exactly where a press grabs it.
 class ScrollBar : public QScrollBar {
  public:
   ScrollBar(QWidget* parent, Qt::Orientation orientation, int left, int top, int width,
             int height, int minimum, int maximum, int small_step, int large_step, int value);
 
   std::function<void()> Change;
+
+  // The colours it is drawn in.
+  static QColor TrackColor();
+  static QColor ThumbColor();
+  // Where a part (thumb, arrows, track) stands, as drawn and as a press
+  // finds it.
+  QRect PartRect(QStyle::SubControl part) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // A picture box: draws its picture from the top-left corner, clipped.

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "platform/look.h"
+#include "platform/window_frame.h"
 
 namespace tolvek {
 
@@ -45,7 +46,8 @@ Form::Form(App& app, FormId id, const QString& caption, int width, int height, s
   }();
   (void)factory_installed;
   setWindowTitle(caption);
-  setFixedSize(Px(width), Px(height));
+  fixed_size_ = QSize(Px(width), Px(height));
+  setFixedSize(fixed_size_);
   setFont(font);
   SetColors(this, back, fore);
 }
@@ -54,10 +56,36 @@ void Form::CentreOnScreen() {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->geometry();
-  const QRect frame = frameGeometry();
-  const int outer_w = frame.width() > 0 ? frame.width() : width();
-  const int outer_h = frame.height() > 0 ? frame.height() : height();
-  move(area.x() + (area.width() - outer_w) / 2, area.y() + (area.height() - outer_h) / 2);
+  // The window manager's frame is known only once asked for: a window placed
+  // by its client area stands half a title bar low.
+  const QMarginsF frame = ExpectedFrame(this);
+  const QSizeF outer = QSizeF(size()).grownBy(frame);
+  // The client area's place; the window manager puts its frame around it.
+  const QPointF client(area.x() + (area.width() - outer.width()) / 2 + frame.left(),
+                       area.y() + (area.height() - outer.height()) / 2 + frame.top());
+  setGeometry(QRect(client.toPoint(), size()));
+}
+
+void Form::AllowMaximise() {
+  setMinimumSize(fixed_size_);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+  if (!keep_size_) {
+    keep_size_ = new QTimer(this);
+    keep_size_->setSingleShot(true);
+    // Long enough for the window manager's word that the window is
+    // maximised to follow its new size.
+    keep_size_->setInterval(150);
+    connect(keep_size_, &QTimer::timeout, this, [this] {
+      if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && size() != fixed_size_)
+        resize(fixed_size_);
+    });
+  }
+}
+
+void Form::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (keep_size_) keep_size_->start();
 }
 
 void Form::SetHourglass(bool on) {

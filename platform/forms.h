@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -47,8 +48,13 @@ class Form : public QWidget {
   // The window's load sequence; runs once, right after it is created.
   virtual void Load() {}
 
-  // Centres the window on the screen by its outer size.
+  // Centres the window on the screen by its outer size: the frame the window
+  // manager puts around it included, also before it is first shown.
   void CentreOnScreen();
+  // Offers the maximise button. Maximised, the window fills the screen and
+  // its controls keep their places, the back colour filling the rest;
+  // otherwise it keeps its fixed size.
+  void AllowMaximise();
   // The mouse pointer over the window: the hourglass or the default arrow.
   void SetHourglass(bool on);
   bool Hourglass() const { return hourglass_; }
@@ -57,6 +63,7 @@ class Form : public QWidget {
   // Closing through the frame unloads the window.
   virtual void CloseRequested();
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void SetKind(Kind kind) { kind_ = kind; }
 
  private:
@@ -64,6 +71,10 @@ class Form : public QWidget {
   FormId id_;
   Kind kind_ = Kind::Frame;
   bool hourglass_ = false;
+  QSize fixed_size_;
+  // While maximising is allowed, brings a window that is not maximised back
+  // to its fixed size once a resize has settled.
+  QTimer* keep_size_ = nullptr;
 };
 
 class Forms {

@@ -2,6 +2,7 @@
 
 #include <QPalette>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "store/text.h"
@@ -34,6 +35,24 @@ QFont FontOf(std::string_view face, double points, bool bold) {
   font.setPointSizeF(points);
   font.setBold(bold);
   return font;
+}
+
+double Luminance(const QColor& color) {
+  auto channel = [](double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+         0.0722 * channel(color.blueF());
+}
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor MarkColorOn(const QColor& face) {
+  const QColor black(Qt::black), white(Qt::white);
+  return ContrastRatio(black, face) >= ContrastRatio(white, face) ? black : white;
 }
 
 void SetColors(QWidget* widget, std::uint32_t back, std::uint32_t fore) {

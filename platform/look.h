@@ -29,6 +29,14 @@ QColor ColorOf(std::uint32_t bgr);
 // "Courier" -> Liberation Mono.
 QFont FontOf(std::string_view face, double points, bool bold);
 
+// Relative luminance and contrast ratio, as the accessibility guidelines
+// reckon them: 1 (no contrast) to 21 (black on white).
+double Luminance(const QColor& color);
+double ContrastRatio(const QColor& a, const QColor& b);
+// Black or white, whichever stands out more on `face`: the colour of marks
+// drawn over a face of any colour (the focus mark).
+QColor MarkColorOn(const QColor& face);
+
 // Back and text colour of a widget's own palette.
 void SetColors(QWidget* widget, std::uint32_t back, std::uint32_t fore);
 

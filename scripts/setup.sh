@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  cmake g++ ninja-build pkg-config qt6-base-dev libpulse-dev
+  cmake g++ ninja-build pkg-config qt6-base-dev libpulse-dev libxcb1-dev
   fonts-dejavu-core fonts-liberation2
   # tests: unit frameworks, fuzzing, fault injection
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev strace faketime
@@ -19,7 +19,8 @@ PACKAGES=(
   at-spi2-core dbus python3 python3-gi gir1.2-atspi-2.0 dbus-x11
   # desktop integration: desktop entry check, keys typed into the real windows
   desktop-file-utils xdotool
-  # a window manager for the accessibility checks (window activation)
+  # a window manager for the accessibility checks (window activation) and
+  # for the windows' frames, maximising and real key presses
   openbox
   # peer for the benchmark comparison
   remind
