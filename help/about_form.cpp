@@ -26,13 +26,13 @@ QString BuildHelpText() {
   const QString kPara = kBreak + kBreak;
   // Piece by piece, each with the breaks that follow it.
   const QString pieces[] = {
-      // 1: copyright line
+      // The copyright line.
       QStringLiteral(u"Copyright \u00A9 1996-2026 Tolvek developers.  All rights reserved.") + kPara,
-      // 2: disclaimer
+      // The disclaimer.
       QStringLiteral("This program is provided as is, without any warranty, given or implied.  "
                      "It is protected by copyright law.") +
           kPara,
-      // 3 to 9: how the program is used
+      // How the program is used, one paragraph a topic.
       QStringLiteral("This program was written to provide a small reminder program of upcoming "
                      "events when starting windows.  This can be done by putting the icon for "
                      "Tolvek in the Start-up windows group.") +
@@ -72,10 +72,10 @@ QString BuildHelpText() {
       QStringLiteral("The complete database can be printed by clicking on the Print button in "
                      "the Tolvek Change Form pane.") +
           kPara,
-      // 10, 11: credits
+      // The credits.
       QStringLiteral("The Tolvek developers - program") + kBreak,
       QStringLiteral("The Tolvek developers - artwork") + kPara,
-      // 12, 13: where new versions are published, where to write
+      // Where new versions are published, and where to write.
       QStringLiteral("New versions are published at https://tolvek.example.org") + kBreak,
       QStringLiteral("Write to the authors at tolvek@example.org"),
   };
