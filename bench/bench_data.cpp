@@ -1,14 +1,8 @@
 #include "bench/bench_data.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 
 #include "store/date_context.h"
 #include "store/text.h"
@@ -60,27 +54,6 @@ std::vector<ReminderRecord> MakeRecords(int n, int year, std::uint32_t seed) {
   return out;
 }
 
-std::string EncodeAll(const std::vector<ReminderRecord>& records) {
-  std::string bytes;
-  bytes.reserve(records.size() * kRecordLength);
-  for (const ReminderRecord& r : records) {
-    const RecordBytes b = EncodeRecord(r);
-    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
-  }
-  return bytes;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string RemindText(const std::vector<ReminderRecord>& records, int year) {
   std::string out;
   for (const ReminderRecord& r : records) {
@@ -111,12 +84,6 @@ std::string RemindText(const std::vector<ReminderRecord>& records, int year) {
     out += "REM " + when + "MSG " + text + "\n";
   }
   return out;
-}
-
-std::string MakeTempFolder(const std::string& stem) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-  return pattern;
 }
 
 }  // namespace tolvek::bench

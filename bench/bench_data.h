@@ -16,19 +16,11 @@ namespace tolvek::bench {
 // warnings of 0 to 14 days. Day numbers are those of `year`.
 std::vector<ReminderRecord> MakeRecords(int n, int year, std::uint32_t seed = 20260310);
 
-// The records as the bytes of a data file.
-std::string EncodeAll(const std::vector<ReminderRecord>& records);
-void WriteFile(const std::string& path, const std::string& bytes);
-std::string ReadFile(const std::string& path);
-
 // The same reminders in the peer's text format (for records as the
 // roll-forward leaves them: monthly and weekly ones at their next occurrence): "REM Mar 15 +6 MSG text".
 // A warning of w days shows an event from max(1, w - 1) days ahead, as the
 // board does; monthly, weekly and daily reminders repeat the same way, and an
 // anniversary appends its age in years.
 std::string RemindText(const std::vector<ReminderRecord>& records, int year);
-
-// A fresh folder under the system's temporary folder.
-std::string MakeTempFolder(const std::string& stem);
 
 }  // namespace tolvek::bench

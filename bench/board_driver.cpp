@@ -19,6 +19,7 @@
 #include "store/date_context.h"
 #include "store/data_file.h"
 #include "store/file_table.h"
+#include "tests/support/records.h"
 
 using namespace tolvek;
 
@@ -37,7 +38,7 @@ struct Load {
   ~Load() { files.CloseAll(); }
 
   OrderResult Run(BoardRows& rows) {
-    data.Open("Tolvek.Dat");
+    OpenProgramDataFile(data);
     const std::int32_t count = data.Count();
     RollForward(data, dates, clock.Now(), count);
     DueTable due = CollectDue(data, dates, clock.Now().year, count);
@@ -73,17 +74,14 @@ int Run(const std::string& folder, const std::string& date) {
 int Make(int n, const std::string& folder, const std::string& date) {
   DateTime today;
   if (!ParseDate(date, today)) return 2;
-  bench::WriteFile(folder + "/Tolvek.Dat", bench::EncodeAll(bench::MakeRecords(n, today.year)));
+  WriteFileBytes(folder + "/" + kDataFile, EncodeRecords(bench::MakeRecords(n, today.year)));
   Env::Default().ChangeFolder(folder);
   // One load brings every reminder to its next occurrence.
   Load load(today);
   BoardRows rows = EmptyBoardRows();
   load.Run(rows);
-  const std::string bytes = bench::ReadFile("Tolvek.Dat");
-  std::vector<ReminderRecord> records;
-  for (std::size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength)
-    records.push_back(DecodeRecord(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)));
-  bench::WriteFile("reminders.rem", bench::RemindText(records, today.year));
+  const std::vector<ReminderRecord> records = ReadRecords(kDataFile);
+  WriteFileBytes("reminders.rem", bench::RemindText(records, today.year));
   return 0;
 }
 

@@ -16,50 +16,46 @@
 #include "store/date_context.h"
 #include "store/data_file.h"
 #include "store/file_table.h"
+#include "tests/support/records.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_time.h"
 
 using namespace tolvek;
 
 namespace {
-
-constexpr DateTime kToday{2026, 3, 10, 9, 5, 0};
 
 // A data file of n generated records in a folder of its own, and the date
 // context as the month view's redraw leaves it for today.
 class LogicWorld {
  public:
   explicit LogicWorld(int n, Env& env = Env::Default())
-      : folder_(bench::MakeTempFolder("tolvek-bench")),
-        bytes_(bench::EncodeAll(bench::MakeRecords(n, kToday.year))),
-        clock_(kToday),
+      : folder_("tolvek-bench"),
+        bytes_(EncodeRecords(bench::MakeRecords(n, kTestNow.year))),
+        clock_(kTestNow),
         files_(env),
         data_(files_) {
     dates_.SetToday(clock_);
-    std::filesystem::current_path(folder_);
+    std::filesystem::current_path(folder_.path());
     Restore();
   }
-  ~LogicWorld() {
-    files_.CloseAll();
-    std::error_code ignored;
-    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-    std::filesystem::remove_all(folder_, ignored);
-  }
+  ~LogicWorld() { files_.CloseAll(); }
 
   // The generated file as it was before any load; no file open.
   void Restore() {
     files_.CloseAll();
-    bench::WriteFile(folder_ + "/Tolvek.Dat", bytes_);
+    WriteFileBytes(folder_.PathOf(kDataFile), bytes_);
   }
   std::int32_t Open() {
-    data_.Open("Tolvek.Dat");
+    OpenProgramDataFile(data_);
     return data_.Count();
   }
 
   DataFile& data() { return data_; }
   const DateContext& dates() const { return dates_; }
-  const std::string& folder() const { return folder_; }
+  const std::string& folder() const { return folder_.path(); }
 
  private:
-  std::string folder_;
+  TempFolder folder_;
   std::string bytes_;
   FixedClock clock_;
   FileTable files_;
@@ -126,7 +122,7 @@ enum RollWay { kSkipUnchanged, kWriteEvery, kCachedImage };
 std::int32_t RollWritingEvery(DataFile& data, const DateContext& dates, std::int32_t count) {
   for (std::int32_t slot = 1; slot <= count; ++slot) {
     ReminderRecord r = data.Read(slot);
-    RollToNextOccurrence(r, dates, kToday);
+    RollToNextOccurrence(r, dates, kTestNow);
     data.Write(slot, r);
   }
   return count;
@@ -143,7 +139,7 @@ void BM_RollForwardWays(benchmark::State& state) {
     w.Restore();
     state.ResumeTiming();
     const std::int32_t count = w.Open();
-    written = way == kSkipUnchanged ? RollForward(w.data(), w.dates(), kToday, count)
+    written = way == kSkipUnchanged ? RollForward(w.data(), w.dates(), kTestNow, count)
                                     : RollWritingEvery(w.data(), w.dates(), count);
   }
   static const char* const kNames[] = {"skip unchanged (now)", "write every record",
@@ -162,10 +158,10 @@ void BM_StartupLogic(benchmark::State& state) {
     w.Restore();
     state.ResumeTiming();
     const std::int32_t count = w.Open();
-    RollForward(w.data(), w.dates(), kToday, count);
-    DueTable due = CollectDue(w.data(), w.dates(), kToday.year, count);
+    RollForward(w.data(), w.dates(), kTestNow, count);
+    DueTable due = CollectDue(w.data(), w.dates(), kTestNow.year, count);
     BoardRows board = EmptyBoardRows();
-    rows = OrderDue(due, w.dates().TodayNo, kToday.year, board).rows;
+    rows = OrderDue(due, w.dates().TodayNo, kTestNow.year, board).rows;
     benchmark::DoNotOptimize(board);
   }
   state.counters["records"] = n;
@@ -192,11 +188,11 @@ void BM_StartupStep(benchmark::State& state) {
     BoardRows board;
     DueTable due;
     run(kOpen, [&] { count = w.Open(); });
-    run(kRoll, [&] { RollForward(w.data(), w.dates(), kToday, count); });
-    run(kCollect, [&] { due = CollectDue(w.data(), w.dates(), kToday.year, count); });
+    run(kRoll, [&] { RollForward(w.data(), w.dates(), kTestNow, count); });
+    run(kCollect, [&] { due = CollectDue(w.data(), w.dates(), kTestNow.year, count); });
     run(kOrder, [&] {
       board = EmptyBoardRows();
-      OrderDue(due, w.dates().TodayNo, kToday.year, board);
+      OrderDue(due, w.dates().TodayNo, kTestNow.year, board);
     });
     benchmark::DoNotOptimize(board);
     state.ResumeTiming();
@@ -209,9 +205,9 @@ void BM_StartupStep(benchmark::State& state) {
 void BM_ReadAndDecode(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   LogicWorld w(n);
-  const std::string path = w.folder() + "/Tolvek.Dat";
+  const std::string path = w.folder() + "/" + kDataFile;
   for (auto _ : state) {
-    const std::string bytes = bench::ReadFile(path);
+    const std::string bytes = ReadFileBytes(path);
     std::int32_t sum = 0;
     for (std::size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength)
       sum += DecodeRecord(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)).DayNo;

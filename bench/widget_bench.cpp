@@ -19,13 +19,12 @@
 #include "bench/bench_data.h"
 #include "board/calendar_form.h"
 #include "editor/editor_form.h"
-#include "platform/test_support.h"
+#include "tests/support/records.h"
+#include "tests/support/test_world.h"
 
 using namespace tolvek;
 
 namespace {
-
-constexpr DateTime kToday{2026, 3, 10, 9, 5, 0};
 
 // Deletes the windows that were unloaded.
 void DropUnloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -35,18 +34,17 @@ void DropUnloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Deferr
 // that the main window's load leaves for the editor.
 class EditorWorld {
  public:
-  EditorWorld(int n, bool sorted) : world_(kToday), n_(n) {
-    auto records = bench::MakeRecords(n, kToday.year);
+  EditorWorld(int n, bool sorted) : world_(kTestNow), n_(n) {
+    auto records = bench::MakeRecords(n, kTestNow.year);
     if (sorted)
       std::stable_sort(records.begin(), records.end(),
                        [](const ReminderRecord& a, const ReminderRecord& b) { return a.DayNo < b.DayNo; });
-    bytes_ = bench::EncodeAll(records);
+    bytes_ = EncodeRecords(records);
     std::filesystem::current_path(world_.folder());
-    bench::WriteFile(DataPath(), bytes_);
+    WriteFileBytes(DataPath(), bytes_);
     App& a = app();
     RegisterWindows(a);
-    a.dates.UpdateLeapFlag(*a.services.clock);
-    a.data.Open(kDataFile);
+    LeaveMainWindowState(a);
   }
   ~EditorWorld() {
     app().forms.DestroyAll();
@@ -65,8 +63,8 @@ class EditorWorld {
   void Restore(EditorForm* editor) {
     App& a = app();
     a.files.CloseAll();
-    bench::WriteFile(DataPath(), bytes_);
-    a.data.Open(kDataFile);
+    WriteFileBytes(DataPath(), bytes_);
+    OpenProgramDataFile(a.data);
     editor->RecCount = n_;
     editor->RecNo = n_ + 1;
     editor->LoadRecord();
@@ -176,14 +174,14 @@ void BM_EditorPaint(benchmark::State& state) {
 // (the load processes the waiting events once).
 void BM_MainWindowLoad(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  TestWorld world(kToday);
-  const std::string bytes = bench::EncodeAll(bench::MakeRecords(n, kToday.year));
+  TestWorld world(kTestNow);
+  const std::string bytes = EncodeRecords(bench::MakeRecords(n, kTestNow.year));
   App& a = *world.app;
   RegisterWindows(a);
   for (auto _ : state) {
     state.PauseTiming();
     a.files.CloseAll();
-    bench::WriteFile(world.PathOf(kDataFile), bytes);
+    WriteFileBytes(world.PathOf(kDataFile), bytes);
     state.ResumeTiming();
     a.forms.Show(FormId::Calendar);
     state.PauseTiming();

@@ -8,20 +8,14 @@
 #include <filesystem>
 #include <random>
 
-#include "board/board_test_fixture.h"
+#include "tests/support/data_file_world.h"
 #include "board/calendar_form.h"
-#include "platform/test_support.h"
+#include "tests/support/test_world.h"
 
 using namespace tolvek;
 
 namespace {
 
-constexpr DateTime kMarch10{2026, 3, 10, 9, 5, 0};
-
-class ProbeForm : public Form {
- public:
-  ProbeForm(App& app, FormId id) : Form(app, id, "probe", 1500, 1500, 0, 0, QFont()) {}
-};
 
 ReminderRecord Raw(int day_no, int month, int day, int warn, const std::string& event,
                    const std::string& repeat, int ann) {
@@ -125,11 +119,11 @@ class BadFilesTest : public QObject {
 
   void theWindowComesUpAndOnlyTheRulesChangeTheFile() {
     QFETCH(QByteArray, bytes);
-    TestWorld world(kMarch10);
+    TestWorld world(kTestNow);
     App& app = *world.app;
     app.forms.Register(FormId::Calendar, MakeCalendarForm);
-    app.forms.Register(FormId::Editor, [](App& a) { return new ProbeForm(a, FormId::Editor); });
-    app.forms.Register(FormId::About, [](App& a) { return new ProbeForm(a, FormId::About); });
+    RegisterProbe(app, FormId::Editor);
+    RegisterProbe(app, FormId::About);
     const std::string path = world.PathOf("Tolvek.Dat");
     WriteFileBytes(path, std::string_view(bytes.constData(), bytes.size()));
 

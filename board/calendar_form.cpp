@@ -164,7 +164,7 @@ bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
     }
 
     // Opened afresh on every load: whatever file has the name now.
-    data.Open(kDataFile);
+    OpenProgramDataFile(data);
     const std::int32_t count = data.Count();
     const DateTime today = a.services.clock->Now();
     try {

@@ -6,36 +6,25 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "board/board_test_fixture.h"
+#include "tests/support/data_file_world.h"
 #include "board/calendar_form.h"
 #include "platform/clock_timer.h"
 #include "platform/look.h"
-#include "platform/test_support.h"
+#include "tests/support/test_world.h"
 #include "store/fault_env.h"
 
 using namespace tolvek;
 
 namespace {
 
-// A window that only notes its load, standing in for the editor and the help window.
-class ProbeForm : public Form {
- public:
-  ProbeForm(App& app, FormId id, std::function<void()> on_load)
-      : Form(app, id, "probe", 1500, 1500, 0, 0, QFont()), on_load_(std::move(on_load)) {}
-  void Load() override {
-    if (on_load_) on_load_();
-  }
-
- private:
-  std::function<void()> on_load_;
-};
-
+// The real main window; stand-ins for the editor, whose load runs
+// editor_load, and the help window.
 void RegisterWindows(App& app, std::function<void()> editor_load = {}) {
   app.forms.Register(FormId::Calendar, MakeCalendarForm);
-  app.forms.Register(FormId::Editor, [editor_load](App& a) {
-    return new ProbeForm(a, FormId::Editor, editor_load);
+  RegisterProbe(app, FormId::Editor, [editor_load](App&) {
+    if (editor_load) editor_load();
   });
-  app.forms.Register(FormId::About, [](App& a) { return new ProbeForm(a, FormId::About, {}); });
+  RegisterProbe(app, FormId::About);
 }
 
 // Writes the data file: the records, then any stray bytes.
@@ -121,7 +110,6 @@ class LoggingEnv : public Env {
   Env& base_ = Env::Default();
 };
 
-constexpr DateTime kMarch10{2026, 3, 10, 9, 5, 0};  // day 69 of a common year
 
 }  // namespace
 
@@ -130,7 +118,7 @@ class CalendarFormTest : public QObject {
 
  private slots:
   void layoutFollowsTheWindowsTable() {
-    TestWorld world(kMarch10);
+    TestWorld world(kTestNow);
     RegisterWindows(*world.app);
     CalendarForm* form = ShowMain(world);
     QVERIFY(form);
@@ -254,7 +242,7 @@ class CalendarFormTest : public QObject {
     };
     const Example examples[] = {
         {"10 March of a common year",
-         kMarch10,
+         kTestNow,
          {MakeRecord(3, 10, 0, "Dentist"), MakeRecord(3, 11, 0, "Call plumber"),
           MakeRecord(3, 15, 7, "Mother's birthday", "A ", 2026 - 75), MakeRecord(3, 20, 7, "Car service"),
           MakeRecord(1, 5, 10, "Old event"), MakeRecord(3, 12, 3, "Team meeting"),
@@ -366,7 +354,7 @@ class CalendarFormTest : public QObject {
     // 100 bytes: two records and 16 stray bytes. Slot 1 is a weekly reminder
     // of 3 March that the roll-forward moves to today; slot 2 is tomorrow's.
     LoggingEnv env;
-    TestWorld world(kMarch10, &env);
+    TestWorld world(kTestNow, &env);
     WatchingSound sound;
     world.services.sound = &sound;
     RegisterWindows(*world.app);
@@ -427,7 +415,7 @@ class CalendarFormTest : public QObject {
     const QStringList no_events{"  ", "", "", "No Events Scheduled.", ""};
     {
       // No data file: it is created empty.
-      TestWorld world(kMarch10);
+      TestWorld world(kTestNow);
       RegisterWindows(*world.app);
       CalendarForm* form = ShowMain(world);
       QCOMPARE(GridRows(*form->Grid1, 1, 2), (QList<QStringList>{no_events, {"", "", "", "", ""}}));
@@ -437,7 +425,7 @@ class CalendarFormTest : public QObject {
     }
     {
       // Everything further away than its warning, over two loads.
-      TestWorld world(kMarch10);
+      TestWorld world(kTestNow);
       RegisterWindows(*world.app);
       WriteDataFile(world, {MakeRecord(3, 20, 7, "Car service"), MakeRecord(1, 5, 10, "Old event")});
       QCOMPARE(GridRows(*ShowMain(world)->Grid1, 1, 1), QList<QStringList>{no_events});
@@ -461,7 +449,7 @@ class CalendarFormTest : public QObject {
         {"an event named like the empty board", {MakeRecord(3, 10, 0, "No Events Scheduled.")}, false},
     };
     for (const Case& c : cases) {
-      TestWorld world(kMarch10);
+      TestWorld world(kTestNow);
       RegisterWindows(*world.app);
       WriteDataFile(world, c.records);
       QVERIFY2(ShowMain(world), c.what);
@@ -470,7 +458,7 @@ class CalendarFormTest : public QObject {
   }
 
   void boardGrowsBeyond498Rows() {
-    TestWorld world(kMarch10);
+    TestWorld world(kTestNow);
     RegisterWindows(*world.app);
     std::vector<ReminderRecord> records;
     for (int i = 0; i < 600; ++i) records.push_back(MakeRecord(3, 10 + i % 3, 7, "Event " + std::to_string(i)));
@@ -484,7 +472,7 @@ class CalendarFormTest : public QObject {
   }
 
   void commands() {
-    TestWorld world(kMarch10);
+    TestWorld world(kTestNow);
     App& app = *world.app;
     bool hourglass_at_editor_load = false;
     RegisterWindows(app, [&] {
@@ -540,7 +528,7 @@ class CalendarFormTest : public QObject {
     for (const Case& c : cases) {
       FaultEnv env(Env::Default());
       if (c.error) env.FailAt(unsigned(c.op), 1, c.error, true);
-      TestWorld world(kMarch10, &env);
+      TestWorld world(kTestNow, &env);
       const std::string real_folder = world.services.program_folder;
       world.services.program_folder += c.folder_suffix.toStdString();
       RegisterWindows(*world.app);
@@ -564,7 +552,7 @@ class CalendarFormTest : public QObject {
   }
 
   void secondCopyLeavesTheDataFileAlone() {
-    TestWorld first(kMarch10);
+    TestWorld first(kTestNow);
     RegisterWindows(*first.app);
     WriteDataFile(first, {MakeRecord(3, 3, 0, "Weekly", "W ")});
     QVERIFY(ShowMain(first));

@@ -7,7 +7,7 @@
 
 #include <random>
 
-#include "board/board_test_fixture.h"
+#include "tests/support/data_file_world.h"
 
 namespace tolvek {
 namespace {

@@ -7,28 +7,22 @@
 #include <cerrno>
 #include <cstring>
 
-#include "board/board_test_fixture.h"
+#include "tests/support/data_file_world.h"
 #include "board/calendar_form.h"
 #include "platform/guard.h"
 #include "platform/look.h"
-#include "platform/test_support.h"
+#include "tests/support/test_world.h"
 #include "store/fault_env.h"
 
 using namespace tolvek;
 
 namespace {
 
-constexpr DateTime kMarch10{2026, 3, 10, 9, 5, 0};
-
-class ProbeForm : public Form {
- public:
-  ProbeForm(App& app, FormId id) : Form(app, id, "probe", 1500, 1500, 0, 0, QFont()) {}
-};
 
 void Register(App& app) {
   app.forms.Register(FormId::Calendar, MakeCalendarForm);
-  app.forms.Register(FormId::Editor, [](App& a) { return new ProbeForm(a, FormId::Editor); });
-  app.forms.Register(FormId::About, [](App& a) { return new ProbeForm(a, FormId::About); });
+  RegisterProbe(app, FormId::Editor);
+  RegisterProbe(app, FormId::About);
 }
 
 // Every record changes at the first load and stays as it is at any later
@@ -46,17 +40,17 @@ std::vector<ReminderRecord> Stored() {
 
 // The board that the records give, built by the window-free steps.
 BoardRows BoardOf(const std::vector<ReminderRecord>& records) {
-  DataFileWorld w(kMarch10);
+  DataFileWorld w(kTestNow);
   w.Store(records, false);
-  DueTable due = CollectDue(w.data, w.dates, kMarch10.year, w.Count());
+  DueTable due = CollectDue(w.data, w.dates, kTestNow.year, w.Count());
   BoardRows rows = EmptyBoardRows();
-  OrderDue(due, w.dates.TodayNo, kMarch10.year, rows);
+  OrderDue(due, w.dates.TodayNo, kTestNow.year, rows);
   return rows;
 }
 
 // The records after one undisturbed load.
 std::vector<ReminderRecord> Rolled() {
-  TestWorld world(kMarch10);
+  TestWorld world(kTestNow);
   Register(*world.app);
   WriteFileBytes(world.PathOf("Tolvek.Dat"), EncodeRecords(Stored()));
   world.app->forms.Show(FormId::Calendar);
@@ -82,7 +76,7 @@ class LoadFaultsTest : public QObject {
           const QString where = QString("%1, write %2%3").arg(std::strerror(error)).arg(nth)
                                     .arg(sticky ? " and on" : "");
           FaultEnv env(Env::Default());
-          TestWorld world(kMarch10, &env);
+          TestWorld world(kTestNow, &env);
           Register(*world.app);
           WriteFileBytes(world.PathOf("Tolvek.Dat"), EncodeRecords(old_set));
           env.FailAt(unsigned(FileOp::Write), nth, error, sticky);

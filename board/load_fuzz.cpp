@@ -29,8 +29,9 @@
 #include "store/data_file.h"
 #include "store/date_context.h"
 #include "store/file_table.h"
-#include "store/test_records.h"
 #include "store/text.h"
+#include "tests/support/records.h"
+#include "tests/support/test_time.h"
 
 using namespace tolvek;
 
@@ -62,11 +63,6 @@ const std::string& DataPath() {
   }();
   (void)cleanup;
   return path;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -144,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Kept from run to run, so that the tables' memory is reused: the load
   // itself starts every table afresh.
-  static FixedClock clock(DateTime{2026, 3, 10, 9, 5, 0});
+  static FixedClock clock(kTestNow);
   static FileTable files(Env::Default());
   static DataFile data_file(files);
   static BoardRows rows, reference;
@@ -183,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files.CloseAll();
 
   // Only what the rules change has changed, and each record is whole.
-  const std::string after = ReadAll(DataPath());
+  const std::string after = ReadFileBytes(DataPath());
   CHECK(after.size() == before.size());
   const std::size_t whole = static_cast<std::size_t>(count) * kRecordLength;
   CHECK(std::memcmp(after.data() + whole, before.data() + whole, before.size() - whole) == 0);

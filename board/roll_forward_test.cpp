@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <random>
 
-#include "board/board_test_fixture.h"
 #include "board/roll_forward_reference.h"
+#include "tests/support/data_file_world.h"
 
 namespace tolvek {
 namespace {
@@ -26,6 +26,11 @@ struct Case {
   After after;  // the record after one load
   int stored_day_no = 0;
 };
+
+// The roll-forward as the load runs it, for the world's today.
+std::int32_t Roll(DataFileWorld& world) {
+  return RollForward(world.data, world.dates, world.clock.Now(), world.Count());
+}
 
 constexpr DateTime Day(int year, int month, int day) { return DateTime{year, month, day, 9, 0, 0}; }
 
@@ -99,7 +104,7 @@ TEST(RollForwardTest, OneLoadBringsEveryReminderToItsNextOccurrence) {
     DataFileWorld world(c.today);
     const ReminderRecord stored = MakeRecord(c.month, c.day, 4, "Event", c.repeat, 1990, c.stored_day_no);
     world.Store({stored}, false);
-    world.Roll();
+    Roll(world);
     const ReminderRecord r = world.Slot(1);
     EXPECT_EQ(r.Month, c.after.month);
     EXPECT_EQ(r.Day, c.after.day);
@@ -197,7 +202,7 @@ TEST(RollForwardTest, VisitsWholeRecordsOnlyAndKeepsTheirOrder) {
     std::fwrite("0123456789abcdef", 1, 16, f);
     std::fclose(f);
   }
-  EXPECT_EQ(world.Roll(), 3);
+  EXPECT_EQ(Roll(world), 3);
   EXPECT_EQ(FieldText(world.Slot(1).Event).substr(0, 5), "first");
   EXPECT_EQ(FieldText(world.Slot(2).Event).substr(0, 6), "second");
   EXPECT_EQ(world.Slot(2).DayNo, 69);
@@ -226,7 +231,7 @@ TEST(RollForwardTest, NeverEmptiedSlotsAreWrittenBackAsRecords) {
   DataFileWorld world(Day(2026, 3, 10));
   world.Store({});
   world.data.Write(2, MakeRecord(3, 10, 0, "x", "D "));
-  world.Roll();
+  Roll(world);
   EXPECT_EQ(world.Slot(1), ReminderRecord{});
   EXPECT_EQ(world.Slot(2).DayNo, 69);
 }
@@ -239,11 +244,11 @@ TEST(RollForwardTest, WritesBackOnlyTheRecordsItChanged) {
   // Slots 1 and 3 hold their right day numbers already.
   world.data.Write(1, DatedRecord(3, 20, 0, "one-time"));
   world.data.Write(3, DatedRecord(7, 4, 0, "annual", "A "));
-  EXPECT_EQ(world.Roll(), 2);  // the weekly one and the stale day number
+  EXPECT_EQ(Roll(world), 2);  // the weekly one and the stale day number
   EXPECT_EQ(world.Slot(2).Day, 10);
   EXPECT_EQ(world.Slot(4).DayNo, 1);
   // A second load finds nothing to move.
-  EXPECT_EQ(world.Roll(), 0);
+  EXPECT_EQ(Roll(world), 0);
 }
 
 }  // namespace

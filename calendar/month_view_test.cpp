@@ -8,7 +8,7 @@
 
 #include "calendar/month_view.h"
 #include "platform/look.h"
-#include "platform/test_support.h"
+#include "tests/support/test_world.h"
 
 using namespace tolvek;
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/editor_test_support.h"
+#include "tests/support/editor_world.h"
 
 using namespace tolvek;
 using namespace tolvek::editor_test;

@@ -2,7 +2,7 @@
 // moving between records, storing changes, and boxes that hold no number.
 #include <QtTest>
 
-#include "editor/editor_test_support.h"
+#include "tests/support/editor_world.h"
 #include "platform/clock_timer.h"
 #include "platform/look.h"
 
@@ -129,7 +129,7 @@ class EditorFormTest : public QObject {
 
   void opensOnTheNewEntryWithEveryRecordListed() {
     EditorWorld w(Three());
-    w.app().forms.Register(FormId::Calendar, [](App& x) { return new ProbeMain(x); });
+    RegisterProbeMain(w.app());
     // The main window is open when "Edit" is pressed; the editor closes it.
     w.app().forms.Show(FormId::Calendar);
     w.app().files.CloseAll();

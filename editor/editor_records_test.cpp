@@ -2,7 +2,7 @@
 // what the user sees when a file operation fails on the way.
 #include <QtTest>
 
-#include "editor/editor_test_support.h"
+#include "tests/support/editor_world.h"
 
 using namespace tolvek;
 using namespace tolvek::editor_test;

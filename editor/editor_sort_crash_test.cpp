@@ -11,8 +11,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include "editor/editor_test_support.h"
-#include "platform/traced_run.h"
+#include "tests/support/editor_world.h"
+#include "tests/support/traced_run.h"
 
 using namespace tolvek;
 using namespace tolvek::editor_test;

@@ -9,33 +9,18 @@
 #include <filesystem>
 
 #include "store/fault_env.h"
-#include "store/test_records.h"
+#include "tests/support/records.h"
+#include "tests/support/temp_folder.h"
 
 namespace tolvek {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string EventOf(const ReminderRecord& r) { return Trim(FieldText(r.Event)); }
-
-std::vector<std::string> Events(const std::vector<ReminderRecord>& records) {
-  std::vector<std::string> out;
-  for (const ReminderRecord& r : records) out.push_back(EventOf(r));
-  return out;
-}
-
 class FileRewriteTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tolvek-rewrite-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    files_.CloseAll();
-    fs::remove_all(dir_);
-  }
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  void TearDown() override { files_.CloseAll(); }
+  std::string Path(const char* name) const { return dir_.PathOf(name); }
   void Prepare(const std::vector<ReminderRecord>& records) {
     files_.CloseAll();
     fs::remove(Path("Tmp.Tmp"));
@@ -43,7 +28,7 @@ class FileRewriteTest : public ::testing::Test {
     data_.Open(Path("Tolvek.Dat"));
   }
 
-  fs::path dir_;
+  TempFolder dir_{"tolvek-rewrite"};
   FaultEnv env_{Env::Default()};
   FileTable files_{env_};
   DataFile data_{files_};
@@ -83,7 +68,7 @@ TEST_F(FileRewriteTest, WritesTheNewFileInItsOrderAndReplacesTheDataFile) {
     SCOPED_TRACE(c.what);
     Prepare(kStored);
     RewriteResult result;
-    RewriteDataFile(data_, c.plan, 0, dir_.string(), result);
+    RewriteDataFile(data_, c.plan, 0, dir_.path(), result);
     const auto stored = ReadRecords(Path("Tolvek.Dat"));
     EXPECT_EQ(Events(stored), c.events);
     EXPECT_TRUE(result.replaced);
@@ -112,7 +97,7 @@ TEST_F(FileRewriteTest, AFailureBeforeTheReplacementLeavesTheDataFileAndNoWorkFi
     env_.FailAt(kEveryWritingOp, nth, EIO);
     RewriteResult result;
     try {
-      RewriteDataFile(data_, plan, 0, dir_.string(), result);
+      RewriteDataFile(data_, plan, 0, dir_.path(), result);
     } catch (const FileError& e) {
       EXPECT_EQ(e.reason(), "Input/output error");
     }

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "editor/print_listing.h"
-#include "editor/print_test_support.h"
+#include "tests/support/print_pages.h"
 
 Q_DECLARE_METATYPE(std::vector<int>)
 

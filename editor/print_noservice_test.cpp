@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "editor/print_listing.h"
-#include "editor/print_test_support.h"
+#include "tests/support/print_pages.h"
 #include "store/fault_env.h"
 
 using namespace tolvek;
@@ -131,7 +131,7 @@ class PrintNoServiceTest : public QObject {
   // printed or offered, and RecordBuffer keeps its content.
   void unreadableDataFile() {
     FaultEnv fault(Env::Default());
-    TestWorld world(DateTime{2026, 3, 10, 9, 5, 0}, &fault);
+    TestWorld world(kTestNow, &fault);
     App& app = *world.app;
     OpenDataFile(world, Numbered(3));
     fault.FailAt(unsigned(FileOp::Read), 2, EIO);

@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string>
 
-#include "editor/editor_test_support.h"
+#include "tests/support/editor_world.h"
 
 using namespace tolvek;
 
@@ -20,14 +20,11 @@ int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   std::filesystem::current_path(argv[1]);
 
-  FolderServices seams(argv[1], DateTime{2026, 3, 10, 9, 5, 0});
+  FolderServices seams(argv[1], kTestNow);
   ScriptedMessages& messages = seams.messages;
   App app(seams.services);
-  app.forms.Register(FormId::Editor, MakeEditorForm);
-  app.forms.Register(FormId::Calendar, [](App& a) { return new editor_test::ProbeMain(a); });
-  app.forms.Register(FormId::About, [](App& a) { return new editor_test::ProbeHelp(a); });
-  app.dates.UpdateLeapFlag(*app.services.clock);
-  app.data.Open("Tolvek.Dat");
+  editor_test::RegisterEditorWithProbes(app);
+  LeaveMainWindowState(app);
   app.forms.Show(FormId::Editor);
   auto* editor = app.forms.As<EditorForm>(FormId::Editor);
   if (!editor) return 3;

@@ -7,16 +7,11 @@
 
 #include "help/about_form.h"
 #include "platform/look.h"
-#include "platform/test_support.h"
+#include "tests/support/test_world.h"
 
 using namespace tolvek;
 
 namespace {
-
-// Stands in for the main window: counts its load sequences.
-struct MainProbe : Form {
-  explicit MainProbe(App& a) : Form(a, FormId::Calendar, "main", 8880, 5730, 0x0080FFFF, kWindowText, QFont()) {}
-};
 
 const QString kBreak = "\r\n";
 
@@ -67,7 +62,7 @@ class AboutFormTest : public QObject {
   void init() {
     world_ = std::make_unique<TestWorld>();
     app_ = world_->app.get();
-    app_->forms.Register(FormId::Calendar, [](App& a) { return new MainProbe(a); });
+    RegisterProbe(*app_, FormId::Calendar);
     app_->forms.Register(FormId::About, MakeAboutForm);
   }
   void cleanup() {

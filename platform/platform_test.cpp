@@ -7,7 +7,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/look.h"
-#include "platform/test_support.h"
+#include "tests/support/test_world.h"
 
 using namespace tolvek;
 
@@ -44,13 +44,8 @@ class PlatformTest : public QObject {
     TestWorld world;
     App& app = *world.app;
     int loads = 0;
-    struct Probe : Form {
-      Probe(App& a, FormId id, int* loads) : Form(a, id, "p", 1500, 1500, 0, 0, QFont()), loads_(loads) {}
-      void Load() override { ++*loads_; }
-      int* loads_;
-    };
-    app.forms.Register(FormId::Calendar, [&](App& a) { return new Probe(a, FormId::Calendar, &loads); });
-    app.forms.Register(FormId::About, [&](App& a) { return new Probe(a, FormId::About, &loads); });
+    RegisterProbe(app, FormId::Calendar, [&](App&) { ++loads; });
+    RegisterProbe(app, FormId::About, [&](App&) { ++loads; });
     app.forms.Show(FormId::Calendar);
     QCOMPARE(loads, 1);
     QVERIFY(app.forms.IsShown(FormId::Calendar));

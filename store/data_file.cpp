@@ -38,4 +38,6 @@ void DataFile::Write(std::int32_t slot, const ReminderRecord& record) {
 
 void DataFile::Sync() { files_->Sync(file_no_); }
 
+void OpenProgramDataFile(DataFile& data) { data.Open(kDataFile); }
+
 }  // namespace tolvek

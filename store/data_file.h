@@ -17,6 +17,9 @@
 
 namespace tolvek {
 
+// The program's data file, in the program's folder.
+inline constexpr const char* kDataFile = "Tolvek.Dat";
+
 class DataFile {
  public:
   explicit DataFile(FileTable& files) : files_(&files) {}
@@ -66,5 +69,10 @@ class DataFile {
   ReminderRecord buffer_;
   ReminderRecord loaded_;
 };
+
+// Opens the program's data file (relative to the current folder) on the
+// lowest free file number: what the main window's every load does, and so the
+// state it leaves for the editor.
+void OpenProgramDataFile(DataFile& data);
 
 }  // namespace tolvek

@@ -10,7 +10,8 @@
 #include <functional>
 
 #include "store/fault_env.h"
-#include "store/test_records.h"
+#include "tests/support/records.h"
+#include "tests/support/temp_folder.h"
 
 namespace tolvek {
 namespace {
@@ -19,21 +20,13 @@ namespace fs = std::filesystem;
 
 class DataFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tolvek-data-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    files_.CloseAll();
-    fs::remove_all(dir_);
-  }
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  void TearDown() override { files_.CloseAll(); }
+  std::string Path(const char* name) const { return dir_.PathOf(name); }
 
   const std::vector<ReminderRecord> old_ = {MakeRecord(1, 1, 0, "old one"), MakeRecord(2, 2, 0, "old two")};
   const std::vector<ReminderRecord> new_ = {MakeRecord(3, 3, 0, "new one"), MakeRecord(4, 4, 0, "new two"),
                                             MakeRecord(5, 5, 0, "new three")};
-  fs::path dir_;
+  TempFolder dir_{"tolvek-data"};
   FaultEnv env_{Env::Default()};
   FileTable files_{env_};
 };
@@ -151,21 +144,21 @@ TEST_F(DataFileTest, APowerCutKeepsWhatWasSyncedOnly) {
        [&](Env& env) {
          write_work(env);
          env.RenameFile(work, path);
-         env.SyncFolder(dir_.string());
+         env.SyncFolder(dir_.path());
        },
        false, new_bytes, false},
       {"new file not synced, renamed over, folder synced",
        [&](Env& env) {
          env.CreateFile(work)->WriteAt(0, new_bytes.data(), new_bytes.size());
          env.RenameFile(work, path);
-         env.SyncFolder(dir_.string());
+         env.SyncFolder(dir_.path());
        },
        false, "", false},
       {"new file synced, folder not synced: gone", write_work, false, old_bytes, false},
       {"new file synced, folder synced: stays",
        [&](Env& env) {
          write_work(env);
-         env.SyncFolder(dir_.string());
+         env.SyncFolder(dir_.path());
        },
        false, old_bytes, true},
       {"deleted, folder not synced",
@@ -190,7 +183,7 @@ TEST_F(DataFileTest, APowerCutKeepsWhatWasSyncedOnly) {
   auto f = env_.OpenFile(path);
   EXPECT_TRUE(env_.power_out());
   EXPECT_THROW(f->Size(), FileError);
-  EXPECT_THROW(env_.SyncFolder(dir_.string()), FileError);
+  EXPECT_THROW(env_.SyncFolder(dir_.path()), FileError);
   f.reset();
   env_.ApplyPowerCut(false);
   EXPECT_FALSE(env_.power_out());

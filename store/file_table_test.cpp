@@ -10,7 +10,8 @@
 #include <string>
 
 #include "store/fault_env.h"
-#include "store/test_records.h"
+#include "tests/support/records.h"
+#include "tests/support/temp_folder.h"
 #include "store/text.h"
 
 namespace tolvek {
@@ -20,18 +21,10 @@ namespace fs = std::filesystem;
 
 class FileTableTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tolvek-store-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    files_.CloseAll();
-    fs::remove_all(dir_);
-  }
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  void TearDown() override { files_.CloseAll(); }
+  std::string Path(const char* name) const { return dir_.PathOf(name); }
 
-  fs::path dir_;
+  TempFolder dir_{"tolvek-store"};
   FileTable files_{Env::Default()};
 };
 

@@ -19,8 +19,8 @@
 #include "editor/editor_form.h"
 #include "help/about_form.h"
 #include "platform/look.h"
-#include "platform/test_support.h"
-#include "store/test_records.h"
+#include "tests/support/test_world.h"
+#include "tests/support/records.h"
 
 #include <QtGui/qguiapplication_platform.h>
 
@@ -181,7 +181,7 @@ class DesktopLookTest : public QObject {
     if (!X()) QSKIP("needs an X server (run by desktop_look_test.sh)");
   }
   void init() {
-    world_ = std::make_unique<TestWorld>(DateTime{2026, 3, 10, 9, 5, 0});
+    world_ = std::make_unique<TestWorld>(kTestNow);
     app_ = world_->app.get();
     RegisterWindows(*app_);
     WriteFileBytes(world_->PathOf("Tolvek.Dat"),

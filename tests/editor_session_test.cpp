@@ -6,7 +6,7 @@
 
 #include "app/windows.h"
 #include "board/calendar_form.h"
-#include "editor/editor_test_support.h"
+#include "tests/support/editor_world.h"
 
 using namespace tolvek;
 using namespace tolvek::editor_test;
@@ -40,7 +40,7 @@ class EditorSessionTest : public QObject {
 
  private slots:
   void editTypeAddReturnAndTheBoardListsIt() {
-    TestWorld world(DateTime{2026, 3, 10, 9, 5, 0});
+    TestWorld world(kTestNow);
     WriteFileBytes(world.PathOf("Tolvek.Dat"), EncodeRecords({DatedRecord(8, 1, 0, "Summer")}));
     App& app = *world.app;
     RegisterWindows(app);

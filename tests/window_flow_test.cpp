@@ -12,9 +12,9 @@
 #include "board/calendar_form.h"
 #include "editor/editor_form.h"
 #include "help/about_form.h"
-#include "platform/test_support.h"
+#include "tests/support/test_world.h"
 #include "store/record.h"
-#include "store/test_records.h"
+#include "tests/support/records.h"
 #include "store/text.h"
 
 using namespace tolvek;
@@ -96,7 +96,7 @@ class WindowFlowTest : public QObject {
 
  private slots:
   void init() {
-    world_ = std::make_unique<TestWorld>(DateTime{2026, 3, 10, 9, 5, 0});
+    world_ = std::make_unique<TestWorld>(kTestNow);
     app_ = world_->app.get();
     RegisterWindows(*app_);
     WriteFileBytes(DataPath(), EncodeRecords({MakeRecord(3, 10, 0, "Water the plants", "A "),

@@ -11,9 +11,9 @@
 #include "board/calendar_form.h"
 #include "editor/editor_form.h"
 #include "help/about_form.h"
-#include "platform/test_support.h"
+#include "tests/support/test_world.h"
 #include "store/record.h"
-#include "store/test_records.h"
+#include "tests/support/records.h"
 
 using namespace tolvek;
 
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   const QString out = QDir(argc > 1 ? QString(argv[1]) : QString("docs")).absolutePath();
   QDir().mkpath(out);
 
-  TestWorld world(DateTime{2026, 3, 10, 9, 5, 0});
+  TestWorld world(kTestNow);
   WriteFileBytes(world.PathOf("Tolvek.Dat"),
                  EncodeRecords({MakeRecord(3, 10, 0, "Water the plants", "W ", 0),
                                 MakeRecord(3, 12, 7, "Anniversary", "A ", 2004),

@@ -14,9 +14,9 @@
 
 #include <filesystem>
 
-#include "platform/traced_run.h"
+#include "tests/support/traced_run.h"
 #include "store/record.h"
-#include "store/test_records.h"
+#include "tests/support/records.h"
 #include "store/text.h"
 
 using namespace tolvek;

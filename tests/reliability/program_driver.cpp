@@ -20,7 +20,7 @@
 #include "app/windows.h"
 #include "board/calendar_form.h"
 #include "editor/editor_form.h"
-#include "platform/test_support.h"
+#include "tests/support/test_world.h"
 
 using namespace tolvek;
 
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   const std::string command = argv[2];
 
-  FolderServices seams(argv[1], DateTime{2026, 3, 10, 9, 5, 0});
+  FolderServices seams(argv[1], kTestNow);
   Services& services = seams.services;
   ScriptedMessages& messages = seams.messages;
   App app(services);

@@ -1,5 +1,6 @@
-// Helpers shared by the listing's tests: records, a data file open on
-// FileNo, and the text of a PDF file as pdftotext lays it out.
+// Helpers shared by the printed listing's tests: records, a data file open
+// as the main window leaves it, and the text of a PDF file as pdftotext lays
+// it out.
 #pragma once
 
 #include <QProcess>
@@ -9,10 +10,10 @@
 #include <vector>
 
 #include "platform/printer.h"
-#include "platform/test_support.h"
 #include "store/record.h"
-#include "store/test_records.h"
 #include "store/text.h"
+#include "tests/support/records.h"
+#include "tests/support/test_world.h"
 
 namespace tolvek::print_test {
 
@@ -31,11 +32,11 @@ inline std::vector<ReminderRecord> Numbered(int count, const std::string& prefix
   return records;
 }
 
-// Writes the records as the data file of the world's program folder and
-// opens it.
+// The data file of the world's program folder open as the main window
+// leaves it, holding the records.
 inline void OpenDataFile(TestWorld& world, const std::vector<ReminderRecord>& records) {
   App& app = *world.app;
-  app.data.Open(world.PathOf("Tolvek.Dat"));
+  LeaveMainWindowState(app);
   for (std::size_t i = 0; i < records.size(); ++i)
     app.data.Write(static_cast<std::int32_t>(i + 1), records[i]);
   app.data.Sync();

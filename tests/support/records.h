@@ -1,11 +1,12 @@
 // What tests share about records and data files: a record built from its
-// fields, a list of records as the bytes of a data file and back, and whole
-// files read and written byte for byte.
+// fields, a list of records as the bytes of a data file and back, the events
+// of records, and whole files read and written byte for byte.
 #pragma once
 
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,7 @@ inline ReminderRecord DatedRecord(int month, int day, int warn = 0, std::string_
 // The records one after another, as a data file holds them.
 inline std::string EncodeRecords(const std::vector<ReminderRecord>& records) {
   std::string bytes;
+  bytes.reserve(records.size() * kRecordLength);
   for (const ReminderRecord& r : records) {
     const RecordBytes b = EncodeRecord(r);
     bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
@@ -59,16 +61,27 @@ inline std::vector<ReminderRecord> DecodeRecords(const std::string& bytes) {
   return out;
 }
 
+// The event of a record without its padding, and those of a list.
+inline std::string EventOf(const ReminderRecord& r) { return Trim(FieldText(r.Event)); }
+
+inline std::vector<std::string> Events(const std::vector<ReminderRecord>& records) {
+  std::vector<std::string> out;
+  for (const ReminderRecord& r : records) out.push_back(EventOf(r));
+  return out;
+}
+
 // The whole file; empty when it cannot be read.
 inline std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Replaces the file's contents with the bytes.
+// Replaces the file's contents with the bytes; throws when it cannot, so
+// that no test goes on from a file it did not get.
 inline void WriteFileBytes(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 // Every whole record of a file, read from disk.

@@ -1,5 +1,5 @@
-// What the editor's tests share: the events of records, and an editor opened
-// on a prepared program folder with a stand-in main window.
+// The editor opened on a prepared program folder, with a stand-in main
+// window and help window: for the editor's tests and its helper program.
 #pragma once
 
 #include <QtTest>
@@ -9,62 +9,40 @@
 #include <vector>
 
 #include "editor/editor_form.h"
-#include "platform/test_support.h"
 #include "store/fault_env.h"
 #include "store/record.h"
-#include "store/test_records.h"
-#include "store/text.h"
+#include "tests/support/records.h"
+#include "tests/support/test_world.h"
 
 namespace tolvek::editor_test {
 
-inline std::string EventOf(const ReminderRecord& r) { return Trim(FieldText(r.Event)); }
-
-inline std::vector<std::string> Events(const std::vector<ReminderRecord>& records) {
-  std::vector<std::string> out;
-  for (const ReminderRecord& r : records) out.push_back(EventOf(r));
-  return out;
+// The real editor beside a stand-in main window and help window.
+inline void RegisterEditorWithProbes(App& app) {
+  app.forms.Register(FormId::Editor, MakeEditorForm);
+  RegisterProbeMain(app);
+  RegisterProbe(app, FormId::About);
 }
-
-// A stand-in for the main window: its load opens the data file on a fresh
-// number and unloads the editor, as the real one does.
-class ProbeMain : public Form {
- public:
-  explicit ProbeMain(App& app) : Form(app, FormId::Calendar, "main", 1500, 1500, 0, 0, QFont()) {}
-  void Load() override {
-    App& a = app();
-    a.data.Open("Tolvek.Dat");
-    a.forms.Unload(FormId::Editor);
-  }
-};
-
-class ProbeHelp : public Form {
- public:
-  explicit ProbeHelp(App& app) : Form(app, FormId::About, "help", 1500, 1500, 0, 0, QFont()) {}
-};
 
 // A program folder holding a data file, the shared values the main window's
 // load sets, and the editor opened on it.
 struct EditorWorld {
   explicit EditorWorld(const std::vector<ReminderRecord>& records = {},
-                       DateTime now = DateTime{2026, 3, 10, 9, 5, 0})
+                       DateTime now = kTestNow)
       : fault(Env::Default()), world(now, &fault) {
     std::filesystem::current_path(world.folder());
     WriteFileBytes(DataPath(), EncodeRecords(records));
   }
 
   App& app() { return *world.app; }
-  std::string DataPath() const { return world.PathOf("Tolvek.Dat"); }
+  std::string DataPath() const { return world.PathOf(kDataFile); }
   std::string TempFile() const { return world.PathOf("Tmp.Tmp"); }
   std::vector<ReminderRecord> Stored() const { return ReadRecords(DataPath()); }
 
   // The data file open as the main window leaves it, then "Edit".
   EditorForm* Open() {
     App& a = app();
-    a.forms.Register(FormId::Editor, MakeEditorForm);
-    a.forms.Register(FormId::Calendar, [](App& x) { return new ProbeMain(x); });
-    a.forms.Register(FormId::About, [](App& x) { return new ProbeHelp(x); });
-    a.dates.UpdateLeapFlag(*a.services.clock);
-    a.data.Open("Tolvek.Dat");
+    RegisterEditorWithProbes(a);
+    LeaveMainWindowState(a);
     a.forms.Show(FormId::Editor);
     editor = a.forms.As<EditorForm>(FormId::Editor);
     if (editor && !QTest::qWaitForWindowActive(editor)) qWarning("the editor never became active");

@@ -1,15 +1,20 @@
 // Seams for tests: a fixed clock, a sound that only records what it was
 // asked to play, message boxes answered from a script, an end of program that
-// is only noted, and a fresh program folder of its own.
+// is only noted, a fresh program folder of its own, stand-in windows, and the
+// state the main window leaves for the other windows.
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/forms.h"
 #include "platform/services.h"
 #include "store/clock.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_time.h"
 
 namespace tolvek {
 
@@ -73,13 +78,14 @@ struct FolderServices {
 // current directory.
 class TestWorld {
  public:
-  explicit TestWorld(DateTime now = DateTime{2026, 3, 10, 9, 5, 0}, Env* env = nullptr);
+  explicit TestWorld(DateTime now = kTestNow, Env* env = nullptr);
   ~TestWorld();
 
   const std::string& folder() const { return services.program_folder; }
   // Path of a file in the program folder.
-  std::string PathOf(const std::string& name) const { return folder() + "/" + name; }
+  std::string PathOf(const std::string& name) const { return temp.PathOf(name); }
 
+  TempFolder temp;
   FixedClock clock;
   RecordingSound sound;
   ScriptedMessages messages;
@@ -87,5 +93,30 @@ class TestWorld {
   Services services;
   std::unique_ptr<App> app;
 };
+
+// A stand-in window with nothing on it: made, loaded, shown and unloaded by
+// the registry like any window; on_load runs at each of its loads.
+class ProbeWindow : public Form {
+ public:
+  using OnLoad = std::function<void(App&)>;
+  ProbeWindow(App& app, FormId id, OnLoad on_load = {});
+  void Load() override;
+
+ private:
+  OnLoad on_load_;
+};
+
+// Registers a stand-in window for id.
+void RegisterProbe(App& app, FormId id, ProbeWindow::OnLoad on_load = {});
+
+// What the main window's load leaves for the editor and the help window: the
+// date context for today, as the month view's redraw leaves it, and the data
+// file open afresh in the current folder, opened the way the main window
+// opens it.
+void LeaveMainWindowState(App& app);
+
+// A stand-in main window: its load leaves that state and unloads the
+// editor, as the real one does when the editor returns to it.
+void RegisterProbeMain(App& app);
 
 }  // namespace tolvek

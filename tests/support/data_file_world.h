@@ -1,34 +1,26 @@
-// A data file in a temporary folder with today's date context, for
-// the tests of the roll-forward and the board's logic.
+// A data file in a temporary folder with today's date context and no window:
+// for the tests of the roll-forward, the board's logic and the load.
 #pragma once
-
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "board/roll_forward.h"
 #include "store/data_file.h"
 #include "store/date_context.h"
 #include "store/file_table.h"
-#include "store/test_records.h"
-#include "store/text.h"
+#include "tests/support/records.h"
+#include "tests/support/temp_folder.h"
 
 namespace tolvek {
 
 class DataFileWorld {
  public:
-  explicit DataFileWorld(DateTime today) : clock(today), files(Env::Default()), data(files) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolvek-board-XXXXXX").string();
-    folder = mkdtemp(pattern.data()) ? pattern : std::string();
+  explicit DataFileWorld(DateTime today)
+      : temp("tolvek-board"), clock(today), files(Env::Default()), data(files) {
     SetToday(today);
   }
-  ~DataFileWorld() {
-    files.CloseAll();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
+  ~DataFileWorld() { files.CloseAll(); }
 
   // What the month view's redraw leaves behind for today.
   void SetToday(DateTime today) {
@@ -55,11 +47,9 @@ class DataFileWorld {
     return r;
   }
   std::int32_t Count() { return data.Count(); }
-  // The roll-forward as the load runs it, for today.
-  std::int32_t Roll() { return RollForward(data, dates, clock.Now(), Count()); }
-  std::string path() const { return folder + "/Tolvek.Dat"; }
+  std::string path() const { return temp.PathOf(kDataFile); }
 
-  std::string folder;
+  TempFolder temp;
   FixedClock clock;
   FileTable files;
   DataFile data;
