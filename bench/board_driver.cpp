@@ -16,8 +16,8 @@
 #include "bench/bench_data.h"
 #include "board/due_board.h"
 #include "board/roll_forward.h"
-#include "store/date_context.h"
 #include "store/data_file.h"
+#include "store/date_context.h"
 #include "store/file_table.h"
 #include "tests/support/records.h"
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <random>
 
-#include "tests/support/data_file_world.h"
 #include "board/calendar_form.h"
+#include "tests/support/data_file_world.h"
 #include "tests/support/test_world.h"
 
 using namespace tolvek;

@@ -6,12 +6,12 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "tests/support/data_file_world.h"
 #include "board/calendar_form.h"
 #include "platform/clock_timer.h"
 #include "platform/look.h"
-#include "tests/support/test_world.h"
 #include "store/fault_env.h"
+#include "tests/support/data_file_world.h"
+#include "tests/support/test_world.h"
 
 using namespace tolvek;
 

@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "tests/support/data_file_world.h"
 #include "board/calendar_form.h"
 #include "platform/guard.h"
 #include "platform/look.h"
-#include "tests/support/test_world.h"
 #include "store/fault_env.h"
+#include "tests/support/data_file_world.h"
+#include "tests/support/test_world.h"
 
 using namespace tolvek;
 

@@ -2,9 +2,9 @@
 // moving between records, storing changes, and boxes that hold no number.
 #include <QtTest>
 
-#include "tests/support/editor_world.h"
 #include "platform/clock_timer.h"
 #include "platform/look.h"
+#include "tests/support/editor_world.h"
 
 using namespace tolvek;
 using namespace tolvek::editor_test;

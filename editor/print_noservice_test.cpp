@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "editor/print_listing.h"
-#include "tests/support/print_pages.h"
 #include "store/fault_env.h"
+#include "tests/support/print_pages.h"
 
 using namespace tolvek;
 using namespace tolvek::print_test;

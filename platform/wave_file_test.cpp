@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/temp_folder.h"
+
 namespace tolvek {
 namespace {
 
@@ -83,7 +85,7 @@ TEST(WaveFile, Headers) {
 // The help text names "Tolvek.wav"; the program asks for "tolvek.wav".
 TEST(WaveFile, FindsTheNameInAnyCaseTheLatestFirst) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("tolvek-wave-" + std::to_string(getpid()));
+  const TempFolder temp("tolvek-wave");
   const auto now = fs::file_time_type::clock::now();
   const struct {
     const char* what;
@@ -98,7 +100,8 @@ TEST(WaveFile, FindsTheNameInAnyCaseTheLatestFirst) {
       {"a folder of that name", {{"Tolvek.wav", -1}}, ""},
   };
   for (const auto& c : cases) {
-    fs::remove_all(folder);
+    // A folder of its own for each case.
+    const fs::path folder = temp.PathOf(c.what);
     fs::create_directories(folder);
     for (const auto& [name, age] : c.files) {
       if (age < 0) {
@@ -111,7 +114,6 @@ TEST(WaveFile, FindsTheNameInAnyCaseTheLatestFirst) {
     const std::string expected = c.found.empty() ? "" : (folder / c.found).string();
     EXPECT_EQ(FindAnyCase((folder / "tolvek.wav").string()), expected) << c.what;
   }
-  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "store/fault_env.h"
+#include "store/text.h"
 #include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
-#include "store/text.h"
 
 namespace tolvek {
 namespace {

@@ -19,8 +19,8 @@
 #include "editor/editor_form.h"
 #include "help/about_form.h"
 #include "platform/look.h"
-#include "tests/support/test_world.h"
 #include "tests/support/records.h"
+#include "tests/support/test_world.h"
 
 #include <QtGui/qguiapplication_platform.h>
 

@@ -11,9 +11,9 @@
 #include "board/calendar_form.h"
 #include "editor/editor_form.h"
 #include "help/about_form.h"
-#include "tests/support/test_world.h"
 #include "store/record.h"
 #include "tests/support/records.h"
+#include "tests/support/test_world.h"
 
 using namespace tolvek;
 

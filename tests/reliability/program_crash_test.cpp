@@ -14,10 +14,10 @@
 
 #include <filesystem>
 
-#include "tests/support/traced_run.h"
 #include "store/record.h"
-#include "tests/support/records.h"
 #include "store/text.h"
+#include "tests/support/records.h"
+#include "tests/support/traced_run.h"
 
 using namespace tolvek;
 
