@@ -12,7 +12,6 @@
 // A tracer attached in between counts only the command's own calls. The
 // exit code is 0 when no message said that something failed.
 #include <QApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -42,9 +41,9 @@ int main(int argc, char** argv) {
   if (command == "start") {
     // A start on a folder of its own first, so that the fonts and plugins
     // the windows load are loaded before the tracer counts.
-    QTemporaryDir warm_folder;
+    const TempFolder warm_folder("tolvek-warm");
     Services warm_services = services;
-    warm_services.program_folder = warm_folder.path().toStdString();
+    warm_services.program_folder = warm_folder.path();
     App warm(warm_services);
     RegisterWindows(warm);
     warm.forms.Show(FormId::Calendar);

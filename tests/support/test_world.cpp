@@ -6,13 +6,7 @@
 
 namespace tolvek {
 
-TestWorld::TestWorld(DateTime now, Env* env) : clock(now) {
-  services.env = env ? env : &Env::Default();
-  services.clock = &clock;
-  services.sound = &sound;
-  services.messages = &messages;
-  services.end = &end;
-  services.program_folder = temp.path();
+TestWorld::TestWorld(DateTime now, Env* env) : seams(temp.path(), now, env) {
   app = std::make_unique<App>(services);
   std::filesystem::current_path(services.program_folder);
 }

@@ -53,11 +53,12 @@ class RecordingEnd : public ProgramEnd {
   int ended = 0;
 };
 
-// The same stand-ins on the real file system for a program folder the caller
-// names: for the helper programs that tests start.
+// The stand-ins for a program folder the caller names, on the real file
+// system or on env: for the helper programs that tests start, and under
+// every test world.
 struct FolderServices {
-  FolderServices(const std::string& folder, DateTime now) : clock(now) {
-    services.env = &Env::Default();
+  FolderServices(const std::string& folder, DateTime now, Env* env = nullptr) : clock(now) {
+    services.env = env ? env : &Env::Default();
     services.clock = &clock;
     services.sound = &sound;
     services.messages = &messages;
@@ -74,8 +75,8 @@ struct FolderServices {
   Services services;
 };
 
-// A complete test world in a temporary program folder, which is made the
-// current directory.
+// A complete test world: the stand-ins for a temporary program folder,
+// which is made the current directory, and the program's state on them.
 class TestWorld {
  public:
   explicit TestWorld(DateTime now = kTestNow, Env* env = nullptr);
@@ -86,11 +87,12 @@ class TestWorld {
   std::string PathOf(const std::string& name) const { return temp.PathOf(name); }
 
   TempFolder temp;
-  FixedClock clock;
-  RecordingSound sound;
-  ScriptedMessages messages;
-  RecordingEnd end;
-  Services services;
+  FolderServices seams;
+  FixedClock& clock = seams.clock;
+  RecordingSound& sound = seams.sound;
+  ScriptedMessages& messages = seams.messages;
+  RecordingEnd& end = seams.end;
+  Services& services = seams.services;
   std::unique_ptr<App> app;
 };
 
