@@ -3,8 +3,6 @@
 #pragma once
 
 #include <QtTest>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +27,6 @@ struct EditorWorld {
   explicit EditorWorld(const std::vector<ReminderRecord>& records = {},
                        DateTime now = kTestNow)
       : fault(Env::Default()), world(now, &fault) {
-    std::filesystem::current_path(world.folder());
     WriteFileBytes(DataPath(), EncodeRecords(records));
   }
 
