@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "store/fault_env.h"
+#include "tests/support/data_file_world.h"
 #include "tests/support/records.h"
-#include "tests/support/temp_folder.h"
 
 namespace tolvek {
 namespace {
@@ -19,8 +19,7 @@ namespace fs = std::filesystem;
 
 class FileRewriteTest : public ::testing::Test {
  protected:
-  void TearDown() override { files_.CloseAll(); }
-  std::string Path(const char* name) const { return dir_.PathOf(name); }
+  std::string Path(const char* name) const { return world_.PathOf(name); }
   void Prepare(const std::vector<ReminderRecord>& records) {
     files_.CloseAll();
     fs::remove(Path("Tmp.Tmp"));
@@ -28,10 +27,10 @@ class FileRewriteTest : public ::testing::Test {
     data_.Open(Path("Tolvek.Dat"));
   }
 
-  TempFolder dir_{"tolvek-rewrite"};
-  FaultEnv env_{Env::Default()};
-  FileTable files_{env_};
-  DataFile data_{files_};
+  DataFileWorld world_;
+  FaultEnv& env_ = world_.env;
+  FileTable& files_ = world_.files;
+  DataFile& data_ = world_.data;
 };
 
 // Day numbers are computed afresh by the sort: the stored ones are wrong on
@@ -68,7 +67,7 @@ TEST_F(FileRewriteTest, WritesTheNewFileInItsOrderAndReplacesTheDataFile) {
     SCOPED_TRACE(c.what);
     Prepare(kStored);
     RewriteResult result;
-    RewriteDataFile(data_, c.plan, 0, dir_.path(), result);
+    RewriteDataFile(data_, c.plan, 0, world_.temp.path(), result);
     const auto stored = ReadRecords(Path("Tolvek.Dat"));
     EXPECT_EQ(Events(stored), c.events);
     EXPECT_TRUE(result.replaced);
@@ -97,7 +96,7 @@ TEST_F(FileRewriteTest, AFailureBeforeTheReplacementLeavesTheDataFileAndNoWorkFi
     env_.FailAt(kEveryWritingOp, nth, EIO);
     RewriteResult result;
     try {
-      RewriteDataFile(data_, plan, 0, dir_.path(), result);
+      RewriteDataFile(data_, plan, 0, world_.temp.path(), result);
     } catch (const FileError& e) {
       EXPECT_EQ(e.reason(), "Input/output error");
     }

@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "store/fault_env.h"
+#include "tests/support/data_file_world.h"
 #include "tests/support/records.h"
-#include "tests/support/temp_folder.h"
 
 namespace tolvek {
 namespace {
@@ -20,15 +20,14 @@ namespace fs = std::filesystem;
 
 class DataFileTest : public ::testing::Test {
  protected:
-  void TearDown() override { files_.CloseAll(); }
-  std::string Path(const char* name) const { return dir_.PathOf(name); }
+  std::string Path(const char* name) const { return world_.PathOf(name); }
 
   const std::vector<ReminderRecord> old_ = {MakeRecord(1, 1, 0, "old one"), MakeRecord(2, 2, 0, "old two")};
   const std::vector<ReminderRecord> new_ = {MakeRecord(3, 3, 0, "new one"), MakeRecord(4, 4, 0, "new two"),
                                             MakeRecord(5, 5, 0, "new three")};
-  TempFolder dir_{"tolvek-data"};
-  FaultEnv env_{Env::Default()};
-  FileTable files_{env_};
+  DataFileWorld world_;
+  FaultEnv& env_ = world_.env;
+  FileTable& files_ = world_.files;
 };
 
 TEST_F(DataFileTest, AFileRewrittenInPlaceIsReadAsItNowIs) {
@@ -144,21 +143,21 @@ TEST_F(DataFileTest, APowerCutKeepsWhatWasSyncedOnly) {
        [&](Env& env) {
          write_work(env);
          env.RenameFile(work, path);
-         env.SyncFolder(dir_.path());
+         env.SyncFolder(world_.temp.path());
        },
        false, new_bytes, false},
       {"new file not synced, renamed over, folder synced",
        [&](Env& env) {
          env.CreateFile(work)->WriteAt(0, new_bytes.data(), new_bytes.size());
          env.RenameFile(work, path);
-         env.SyncFolder(dir_.path());
+         env.SyncFolder(world_.temp.path());
        },
        false, "", false},
       {"new file synced, folder not synced: gone", write_work, false, old_bytes, false},
       {"new file synced, folder synced: stays",
        [&](Env& env) {
          write_work(env);
-         env.SyncFolder(dir_.path());
+         env.SyncFolder(world_.temp.path());
        },
        false, old_bytes, true},
       {"deleted, folder not synced",
@@ -183,7 +182,7 @@ TEST_F(DataFileTest, APowerCutKeepsWhatWasSyncedOnly) {
   auto f = env_.OpenFile(path);
   EXPECT_TRUE(env_.power_out());
   EXPECT_THROW(f->Size(), FileError);
-  EXPECT_THROW(env_.SyncFolder(dir_.path()), FileError);
+  EXPECT_THROW(env_.SyncFolder(world_.temp.path()), FileError);
   f.reset();
   env_.ApplyPowerCut(false);
   EXPECT_FALSE(env_.power_out());

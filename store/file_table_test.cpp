@@ -11,8 +11,8 @@
 
 #include "store/fault_env.h"
 #include "store/text.h"
+#include "tests/support/data_file_world.h"
 #include "tests/support/records.h"
-#include "tests/support/temp_folder.h"
 
 namespace tolvek {
 namespace {
@@ -21,11 +21,10 @@ namespace fs = std::filesystem;
 
 class FileTableTest : public ::testing::Test {
  protected:
-  void TearDown() override { files_.CloseAll(); }
-  std::string Path(const char* name) const { return dir_.PathOf(name); }
+  std::string Path(const char* name) const { return world_.PathOf(name); }
 
-  TempFolder dir_{"tolvek-store"};
-  FileTable files_{Env::Default()};
+  DataFileWorld world_;
+  FileTable& files_ = world_.files;
 };
 
 TEST_F(FileTableTest, OpeningCreatesAMissingFileEmptyOnTheLowestFreeNumber) {

@@ -1,5 +1,7 @@
 // A data file in a temporary folder with today's date context and no window:
-// for the tests of the roll-forward, the board's logic and the load.
+// for the tests of the file table, the data file, the roll-forward, the
+// board's logic, the load and the editor's file rewrite. Files go through a
+// fault-injecting env, which passes every call on until a test arms it.
 #pragma once
 
 #include <filesystem>
@@ -8,16 +10,18 @@
 
 #include "store/data_file.h"
 #include "store/date_context.h"
+#include "store/fault_env.h"
 #include "store/file_table.h"
 #include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_time.h"
 
 namespace tolvek {
 
 class DataFileWorld {
  public:
-  explicit DataFileWorld(DateTime today)
-      : temp("tolvek-board"), clock(today), files(Env::Default()), data(files) {
+  explicit DataFileWorld(DateTime today = kTestNow)
+      : temp("tolvek-files"), env(Env::Default()), clock(today), files(env), data(files) {
     SetToday(today);
   }
   ~DataFileWorld() { files.CloseAll(); }
@@ -48,8 +52,11 @@ class DataFileWorld {
   }
   std::int32_t Count() { return data.Count(); }
   std::string path() const { return temp.PathOf(kDataFile); }
+  // Path of a file in the folder.
+  std::string PathOf(const std::string& name) const { return temp.PathOf(name); }
 
   TempFolder temp;
+  FaultEnv env;
   FixedClock clock;
   FileTable files;
   DataFile data;
