@@ -162,8 +162,9 @@ void BM_StartupLogic(benchmark::State& state) {
     w.Restore();
     state.ResumeTiming();
     const std::int32_t count = w.Open();
-    RollForward(w.data(), w.dates(), kToday, count);
-    DueTable due = CollectDue(w.data(), w.dates(), kToday.year, count);
+    DueCollector collect(w.dates(), kToday.year);
+    RollForward(w.data(), w.dates(), kToday, count, [&collect](const ReminderRecord& r) { collect.Add(r); });
+    DueTable due = collect.Take();
     BoardRows board = EmptyBoardRows();
     rows = OrderDue(due, w.dates().TodayNo, kToday.year, board).rows;
     benchmark::DoNotOptimize(board);
