@@ -30,7 +30,7 @@ bool ParseDate(const std::string& text, DateTime& date) {
 }
 
 // The load's logic: the date context as the month view leaves it, the data
-// file opened, rolled forward, collected and ordered.
+// file opened, rolled forward and collected in one pass, and ordered.
 struct Load {
   explicit Load(DateTime today) : clock(today), files(Env::Default()), data(files) {
     dates.SetToday(clock);
@@ -40,8 +40,9 @@ struct Load {
   OrderResult Run(BoardRows& rows) {
     OpenProgramDataFile(data);
     const std::int32_t count = data.Count();
-    RollForward(data, dates, clock.Now(), count);
-    DueTable due = CollectDue(data, dates, clock.Now().year, count);
+    DueCollector collect(dates, clock.Now().year);
+    RollForward(data, dates, clock.Now(), count, [&collect](const ReminderRecord& r) { collect.Add(r); });
+    DueTable due = collect.Take();
     const OrderResult result = OrderDue(due, dates.TodayNo, clock.Now().year, rows);
     data.Close();
     return result;

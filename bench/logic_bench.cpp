@@ -158,8 +158,9 @@ void BM_StartupLogic(benchmark::State& state) {
     w.Restore();
     state.ResumeTiming();
     const std::int32_t count = w.Open();
-    RollForward(w.data(), w.dates(), kTestNow, count);
-    DueTable due = CollectDue(w.data(), w.dates(), kTestNow.year, count);
+    DueCollector collect(w.dates(), kTestNow.year);
+    RollForward(w.data(), w.dates(), kTestNow, count, [&collect](const ReminderRecord& r) { collect.Add(r); });
+    DueTable due = collect.Take();
     BoardRows board = EmptyBoardRows();
     rows = OrderDue(due, w.dates().TodayNo, kTestNow.year, board).rows;
     benchmark::DoNotOptimize(board);
@@ -220,9 +221,12 @@ void BM_ReadAndDecode(benchmark::State& state) {
 
 BENCHMARK(BM_StartupLogic)->Arg(300)->Arg(3000)->Arg(10000)->Arg(30000)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+// A fixed count of iterations: each one restores the file and runs the other
+// steps untimed, which with the file read a record at a time costs far more
+// than the short steps timed, so timing to a minimum duration ran for minutes.
 BENCHMARK(BM_StartupStep)
     ->ArgsProduct({{10000}, {kOpen, kRoll, kCollect, kOrder}})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RollForwardWays)
     ->ArgsProduct({{10000}, {kCachedImage, kWriteEvery, kSkipUnchanged}})
     ->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -167,8 +167,13 @@ bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
     OpenProgramDataFile(data);
     const std::int32_t count = data.Count();
     const DateTime today = a.services.clock->Now();
+    // The roll forward reads every record anyway: the board is collected from
+    // what it leaves in each slot, so that the load reads each record once.
+    DueCollector collect(a.dates, today.year);
+    bool rolled = false;
     try {
-      RollForward(data, a.dates, today, count);
+      RollForward(data, a.dates, today, count, [&collect](const ReminderRecord& r) { collect.Add(r); });
+      rolled = true;
     } catch (const FileError& error) {
       // Each slot is written whole or not at all: the records before the one
       // that failed are moved on, the others stand as they were and move at
@@ -182,7 +187,7 @@ bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
                     "they are stored.",
                 MessageButtons::Ok, MessageIcon::Warning);
     }
-    DueTable due = CollectDue(data, a.dates, today.year, count);
+    DueTable due = rolled ? collect.Take() : CollectDue(data, a.dates, today.year, count);
     const OrderResult board = OrderDue(due, a.dates.TodayNo, today.year, rows, [this, &a] {
       SetHourglass(false);
       a.forms.Unload(FormId::Editor);  // coming back from the editor closes it

@@ -391,9 +391,9 @@ class CalendarFormTest : public QObject {
     QVERIFY(form);
     QVERIFY(seen_at_open);
     // The folder, the lock, the data file; the roll-forward reads and writes
-    // every whole slot, then the board reads them all twice.
+    // every whole slot, and the board is collected from those same reads.
     QCOMPARE(env.log, (QStringList{"folder", "lock Tolvek.lck", "open Tolvek.Dat", "R1", "W1", "R2",
-                                   "W2", "R1", "R2", "R1", "R2"}));
+                                   "W2"}));
     QCOMPARE(world.app->data.path(), std::string("Tolvek.Dat"));
     QCOMPARE(world.app->data.FileNo(), std::int16_t(1));
     // The moved reminder is today's, so the board lists it first and plays.

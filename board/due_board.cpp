@@ -1,6 +1,7 @@
 #include "board/due_board.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "store/text.h"
 
@@ -106,21 +107,30 @@ std::int32_t NextYearDayNo(const ReminderRecord& r, int leap_flag, int next_leap
 
 BoardRows EmptyBoardRows() { return BoardRows(kDueTableRows); }
 
-DueTable CollectDue(DataFile& data, const DateContext& dates, int current_year, std::int32_t count) {
-  DueTable due;
-  const std::int32_t today = dates.TodayNo;
-  // This year's occurrences, then next year's, each in slot order.
-  for (std::int32_t slot = 1; slot <= count; ++slot) {
-    const ReminderRecord& r = data.Read(slot);
-    if (IsDue(r.DayNo, r.Warn, today)) due.push_back({r.DayNo, r, false, false});
-  }
-  const int next_leap_flag = LeapYear(current_year + 1);
-  for (std::int32_t slot = 1; slot <= count; ++slot) {
-    const ReminderRecord& r = data.Read(slot);
-    const std::int32_t v = NextYearDayNo(r, dates.LeapFlag, next_leap_flag);
-    if (IsDue(v, r.Warn, today)) due.push_back({v, r, false, true});
-  }
+DueCollector::DueCollector(const DateContext& dates, int current_year)
+    : today_(dates.TodayNo), leap_flag_(dates.LeapFlag), next_leap_flag_(LeapYear(current_year + 1)) {}
+
+void DueCollector::Add(const ReminderRecord& r) {
+  if (IsDue(r.DayNo, r.Warn, today_)) this_year_.push_back({r.DayNo, r, false, false});
+  const std::int32_t v = NextYearDayNo(r, leap_flag_, next_leap_flag_);
+  if (IsDue(v, r.Warn, today_)) next_year_.push_back({v, r, false, true});
+}
+
+DueTable DueCollector::Take() {
+  DueTable due = std::move(this_year_);
+  due.insert(due.end(), std::make_move_iterator(next_year_.begin()),
+             std::make_move_iterator(next_year_.end()));
+  this_year_.clear();
+  next_year_.clear();
   return due;
+}
+
+DueTable CollectDue(DataFile& data, const DateContext& dates, int current_year, std::int32_t count) {
+  // One read of each record serves both years: every read is a call into the
+  // system, and at start-up those calls are most of the time the board takes.
+  DueCollector collect(dates, current_year);
+  for (std::int32_t slot = 1; slot <= count; ++slot) collect.Add(data.Read(slot));
+  return collect.Take();
 }
 
 OrderResult OrderDue(DueTable& due, std::int32_t today_no, int current_year, BoardRows& rows,

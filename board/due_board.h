@@ -58,6 +58,24 @@ std::int32_t NextYearDayNo(const ReminderRecord& record, int leap_flag, int next
 // due when d <= 1 or d < Warn.
 DueTable CollectDue(DataFile& data, const DateContext& dates, int current_year, std::int32_t count);
 
+// What CollectDue does, one record at a time, for a caller that already
+// reads every record for its own purpose (the load's roll forward): Add each
+// record in slot order, then Take the table.
+class DueCollector {
+ public:
+  DueCollector(const DateContext& dates, int current_year);
+  void Add(const ReminderRecord& record);
+  // This year's occurrences, then next year's, each in the order added.
+  DueTable Take();
+
+ private:
+  std::int32_t today_;
+  int leap_flag_;
+  int next_leap_flag_;
+  DueTable this_year_;
+  DueTable next_year_;
+};
+
 // What OrderDue wrote.
 struct OrderResult {
   int rows = 0;  // board rows 1..rows were written

@@ -87,7 +87,8 @@ bool RollToNextOccurrence(ReminderRecord& r, const DateContext& dates, const Dat
 }
 
 std::int32_t RollForward(DataFile& data, const DateContext& dates, const DateTime& today,
-                         std::int32_t count) {
+                         std::int32_t count,
+                         const std::function<void(const ReminderRecord&)>& each) {
   std::int32_t written = 0;
   for (std::int32_t slot = 1; slot <= count; ++slot) {
     const ReminderRecord old = data.Read(slot);
@@ -97,9 +98,13 @@ std::int32_t RollForward(DataFile& data, const DateContext& dates, const DateTim
     // whose day number is already right): writing those again would change
     // no byte on disk, so only the moved ones cost a write. Records compare
     // equal exactly when their 42 bytes do.
-    if (r == old) continue;
+    if (r == old) {
+      if (each) each(old);
+      continue;
+    }
     data.Write(slot, r);
     ++written;
+    if (each) each(r);
   }
   return written;
 }

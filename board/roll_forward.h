@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "store/clock.h"
 #include "store/data_file.h"
@@ -30,7 +31,10 @@ bool RollToNextOccurrence(ReminderRecord& record, const DateContext& dates, cons
 // its next occurrence (RollToNextOccurrence) and writes it back to its slot
 // when that changed any of its bytes. The record buffer ends as the last
 // record. Returns the number of records written back.
+// `each`, when given, sees every record as its slot now holds it (rolled or
+// not), so that a caller that needs every record reads none twice.
 std::int32_t RollForward(DataFile& data, const DateContext& dates, const DateTime& today,
-                         std::int32_t count);
+                         std::int32_t count,
+                         const std::function<void(const ReminderRecord&)>& each = {});
 
 }  // namespace tolvek

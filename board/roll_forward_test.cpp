@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <random>
+#include <vector>
 
 #include "board/roll_forward_reference.h"
 #include "tests/support/data_file_world.h"
@@ -117,6 +118,24 @@ TEST(RollForwardTest, OneLoadBringsEveryReminderToItsNextOccurrence) {
     // Exactly where loads moving a step at a time would finally leave it.
     EXPECT_EQ(r, reference::RollByLoads(stored, world.dates, c.today));
     EXPECT_EQ(world.Count(), 1);
+  }
+}
+
+TEST(RollForwardTest, ShowsEachRecordAsItsSlotHoldsItAfterTheRoll) {
+  // The load collects its board from what the roll shows it instead of
+  // reading the file again: that must be the stored bytes, moved or not.
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    DataFileWorld world(c.today);
+    world.Store({MakeRecord(3, 20, 0, "one-time"),
+                 MakeRecord(c.month, c.day, 4, "Event", c.repeat, 1990, c.stored_day_no)},
+                false);
+    std::vector<ReminderRecord> seen;
+    RollForward(world.data, world.dates, world.clock.Now(), world.Count(),
+                [&seen](const ReminderRecord& r) { seen.push_back(r); });
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], world.Slot(1));
+    EXPECT_EQ(seen[1], world.Slot(2));
   }
 }
 

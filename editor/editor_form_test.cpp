@@ -90,9 +90,9 @@ class EditorFormTest : public QObject {
       QCOMPARE(e->Fieldboxes[i]->accessibleName(), QString(names[i - 1]));
       QCOMPARE(e->Fieldboxes[i]->palette().color(QPalette::Base), ColorOf(0x00FFFFFF));
     }
-    QVERIFY(qobject_cast<QTableWidget*>(e->Grid1));
-    QCOMPARE(e->Grid1->rowCount(), 300);
-    QCOMPARE(e->Grid1->columnCount(), 6);
+    QVERIFY(qobject_cast<QTableView*>(e->Grid1));
+    QCOMPARE(e->Grid1->Rows(), 300);
+    QCOMPARE(e->Grid1->Cols(), 6);
     const int widths[] = {600, 575, 575, 4050, 665, 665};
     for (int c = 0; c < 6; ++c) QCOMPARE(e->Grid1->columnWidth(c), Px(widths[c]));
     // The clock's first tick comes right after the load and shows the time;
@@ -522,7 +522,7 @@ class EditorFormTest : public QObject {
     EditorWorld w(many);
     EditorForm* e = w.Open();
     QCOMPARE(e->RecCount, 305);
-    QVERIFY(e->Grid1->rowCount() >= 306);
+    QVERIFY(e->Grid1->Rows() >= 306);
     QCOMPARE(e->Grid1->CellText(305, 3), QString("R305"));
     QCOMPARE(e->Grid1->CellText(300, 3), QString("R300"));
     e->Grid1->SetRow(305);
@@ -535,7 +535,7 @@ class EditorFormTest : public QObject {
     EditorForm* e = w.Open();
     e->Previous->click();  // record 3
     e->Grid1->setFocus(Qt::TabFocusReason);
-    QCOMPARE(e->Grid1->currentRow(), 3);  // the keys start at the shown record
+    QCOMPARE(e->Grid1->currentIndex().row(), 3);  // the keys start at the shown record
     w.CountWrites();
     const struct {
       QList<Qt::Key> keys;

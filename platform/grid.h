@@ -1,9 +1,11 @@
 // A grid of text cells addressed by row and column from 0, with a current
-// cell whose text is read and written and column widths in twips. Row 0 and column 0 are the fixed heading band. Over QTableWidget,
-// so assistive technology reads it as a table.
+// cell whose text is read and written and column widths in twips. Row 0 and
+// column 0 are the fixed heading band. A table view over a small model of
+// plain texts, so assistive technology reads it as a table, while a cell
+// costs no more than its text until it is drawn.
 #pragma once
 
-#include <QTableWidget>
+#include <QTableView>
 #include <cstdint>
 #include <functional>
 
@@ -11,13 +13,15 @@
 
 namespace tolvek {
 
-class Grid : public QTableWidget {
+class GridCells;
+
+class Grid : public QTableView {
  public:
   Grid(QWidget* parent, int left, int top, int width, int height, const Style& style, int rows,
        int cols);
 
-  int Rows() const { return rowCount(); }
-  int Cols() const { return columnCount(); }
+  int Rows() const;
+  int Cols() const;
   void SetRows(int rows);
   void SetCols(int cols);
   void SetColWidth(int col, int twips);
@@ -46,9 +50,7 @@ class Grid : public QTableWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void StyleFixed(int row, int col, QTableWidgetItem* item) const;
-  void FillHeadingBand();
-
+  GridCells* cells_;
   int row_ = 0;
   int col_ = 0;
 };

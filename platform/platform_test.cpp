@@ -99,7 +99,7 @@ class PlatformTest : public QObject {
     grid.Click = [&] { clicked << grid.Row(); };
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
-    grid.setCurrentCell(0, 1);
+    grid.setCurrentIndex(grid.model()->index(0, 1));
     const struct {
       QList<Qt::Key> keys;
       Qt::KeyboardModifiers modifiers;
@@ -120,7 +120,7 @@ class PlatformTest : public QObject {
 
     // A grid nobody clicks leaves Enter to the window.
     Grid board(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 5, 3);
-    board.setCurrentCell(1, 1);
+    board.setCurrentIndex(board.model()->index(1, 1));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(&board, &enter);
     QVERIFY(!enter.isAccepted());
@@ -139,14 +139,14 @@ class PlatformTest : public QObject {
     };
     grid.MarkRow(2);
     QCOMPARE(marked(), QList<int>{2});
-    QCOMPARE(grid.currentRow(), 2);  // the arrow keys go on from the marked row
+    QCOMPARE(grid.currentIndex().row(), 2);  // the arrow keys go on from the marked row
     // A click or a key moves the current cell, never the mark.
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
                       grid.visualRect(grid.model()->index(3, 1)).center());
     QTest::keyClick(&grid, Qt::Key_Down);
     QTest::keyClick(&grid, Qt::Key_Space);
     QCOMPARE(marked(), QList<int>{2});
-    QCOMPARE(grid.currentRow(), 4);
+    QCOMPARE(grid.currentIndex().row(), 4);
     for (int none : {0, -1, 5}) {
       grid.MarkRow(3);
       grid.MarkRow(none);

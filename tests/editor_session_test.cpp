@@ -27,8 +27,8 @@ void TypeInto(QWidget* window, const QString& text) {
 void Tab(QWidget* window) { QTest::keyClick(window->windowHandle(), Qt::Key_Tab); }
 
 bool BoardLists(Grid* grid, const QString& text) {
-  for (int r = 0; r < grid->rowCount(); ++r)
-    for (int c = 0; c < grid->columnCount(); ++c)
+  for (int r = 0; r < grid->Rows(); ++r)
+    for (int c = 0; c < grid->Cols(); ++c)
       if (grid->CellText(r, c).contains(text)) return true;
   return false;
 }

@@ -80,9 +80,9 @@ class WindowFlowTest : public QObject {
   QStringList Board() const {
     QStringList rows;
     Grid* grid = Main()->Grid1;
-    for (int r = 0; r < grid->rowCount(); ++r) {
+    for (int r = 0; r < grid->Rows(); ++r) {
       QStringList cells;
-      for (int c = 0; c < grid->columnCount(); ++c) cells << grid->CellText(r, c);
+      for (int c = 0; c < grid->Cols(); ++c) cells << grid->CellText(r, c);
       rows << cells.join('|');
     }
     return rows;
