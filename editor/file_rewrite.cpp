@@ -27,14 +27,19 @@ std::vector<std::int32_t> SortedSlots(const Rewrite& plan,
   }
   // Selection: each pass takes the smallest day number of 998 or less that
   // is left, the last slot of equal ones. Once the running minimum is 0 a
-  // pass looks no further, so records of day number 0 keep their order. The
-  // records are read from the file on every pass: none is kept in memory.
+  // pass looks no further, so records of day number 0 keep their order. Each
+  // record is read from the file once, for its day number: the passes work on
+  // those numbers alone, which live only while this rewrite runs, and the
+  // records themselves are read again one at a time as they are copied.
+  std::vector<std::int16_t> day_nos(static_cast<std::size_t>(count) + 1, 0);
+  for (std::int32_t i = 1; i <= count; ++i)
+    if (!taken[i]) day_nos[i] = read(i).DayNo;
   for (;;) {
     std::int16_t min = kLargestSorted;
     std::int32_t pick = 0;
     for (std::int32_t i = 1; i <= count && min != 0; ++i) {
       if (taken[i]) continue;
-      const std::int16_t day_no = read(i).DayNo;
+      const std::int16_t day_no = day_nos[i];
       if (day_no <= min) {
         min = day_no;
         pick = i;
