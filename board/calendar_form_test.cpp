@@ -61,7 +61,7 @@ class WatchingSound : public Sound {
 
 // Passes everything on to the real file system and notes the order of the
 // calls that matter: the folder, the lock, the open and each slot read or
-// written ("R1", "W1", ...).
+// written, as "R" or "W" followed by the slot's number.
 class LoggingEnv : public Env {
  public:
   std::unique_ptr<RandomFile> OpenFile(const std::string& path) override {
@@ -138,7 +138,7 @@ class CalendarFormTest : public QObject {
       QWidget* control;
       int left, top, width, height;
       std::uint32_t back, fore;
-      double points;  // 0: the window's font
+      double points;  // zero for the window's own font
       QString caption;
     };
     const std::uint32_t no_colour = 0xFFFFFFFF;

@@ -67,9 +67,9 @@ void PlayFile(const std::string& path) {
   if (!wave) return;
   const PulseSimple* pulse = PulseSimple::Get();
   if (!pulse) return;
-  const pa_sample_spec spec{PulseFormat(wave->format), wave->rate, static_cast<std::uint8_t>(wave->channels)};
+  const pa_sample_spec format{PulseFormat(wave->format), wave->rate, static_cast<std::uint8_t>(wave->channels)};
   int error = 0;
-  pa_simple* stream = pulse->open(nullptr, "Tolvek", PA_STREAM_PLAYBACK, nullptr, "Reminder", &spec,
+  pa_simple* stream = pulse->open(nullptr, "Tolvek", PA_STREAM_PLAYBACK, nullptr, "Reminder", &format,
                                   nullptr, nullptr, &error);
   if (!stream) return;
   // Whole frames, a block at a time, up to the end of the data or the file.

@@ -79,6 +79,15 @@ ErrorLog $dir/log/error_log
 AccessLog $dir/log/access_log
 PageLog $dir/log/page_log
 EOF
+  # The server's one queue, its default: without a driver it passes the job
+  # through as the program made it (a PDF), and the backend keeps it as a file.
+  cat >"$dir/conf/printers.conf" <<EOF
+<DefaultPrinter PDF>
+DeviceURI capture:/
+State Idle
+Accepting Yes
+</DefaultPrinter>
+EOF
   cupsd -f -c "$dir/conf/cupsd.conf" -s "$dir/conf/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
   CUPS_PID=$!
   export CUPS_SERVER=$dir/cups.sock
@@ -87,10 +96,6 @@ EOF
     echo "services: the test print server did not start (see $dir/log)" >&2
     return 1
   fi
-  # A queue without a driver passes the job through as the program made it
-  # (a PDF); the backend keeps it as a file.
-  lpadmin -p PDF -v capture:/ -E 2>/dev/null
-  lpadmin -d PDF
   export TOLVEK_TEST_CUPS=1
   export TOLVEK_TEST_PRINT_OUT=$dir/out
 }
