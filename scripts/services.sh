@@ -78,6 +78,7 @@ StateDir $dir/state
 ErrorLog $dir/log/error_log
 AccessLog $dir/log/access_log
 PageLog $dir/log/page_log
+Printcap $dir/printcap
 EOF
   # The server's one queue, its default: without a driver it passes the job
   # through as the program made it (a PDF), and the backend keeps it as a file.
