@@ -109,7 +109,7 @@ class LoadFaultsTest : public QObject {
           const BoardRows expected = BoardOf(disk);
           for (int r = 1; r <= 8; ++r)
             for (int c = 1; c <= 5; ++c)
-              QVERIFY2(form->Grid1->CellText(r, c) == FromRecordText(expected[r][c]),
+              QVERIFY2(form->board_grid_->CellText(r, c) == FromRecordText(expected[r][c]),
                        qPrintable(where + QString(": row %1").arg(r)));
 
           // The next start moves the rest on.

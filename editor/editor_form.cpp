@@ -183,7 +183,6 @@ void EditorForm::Load() {
   CentreOnScreen();
   RecNo = 1;
   Get->Click();
-  app().forms.Unload(FormId::Calendar);
   SetHourglass(false);
   show();
   activateWindow();
@@ -302,7 +301,9 @@ void EditorForm::GridClick() {
   LoadRecord();
 }
 
-void EditorForm::HelpClick() { app().forms.Show(FormId::About); }
+void EditorForm::HelpClick() {
+  if (help_requested) help_requested();
+}
 
 void EditorForm::ReturnClick() {
   // Only a change to store needs the file; without one, Return leaves even
@@ -313,8 +314,7 @@ void EditorForm::ReturnClick() {
   }
   app().files.CloseAll();
   SetHourglass(true);
-  // The main window's load opens the data file afresh and unloads the editor.
-  app().forms.Show(FormId::Calendar);
+  if (return_requested) return_requested();
 }
 
 void EditorForm::AddClick() {

@@ -45,9 +45,14 @@ class EditorForm : public Form {
  public:
   explicit EditorForm(App& app);
 
-  // The editor's load: count and list the records, close the main window,
-  // show the editor and load the new entry.
+  // The editor's load: count and list the records, show the editor and
+  // load the new entry.
   void Load() override;
+
+  // --- requests, answered by the navigator ---
+  std::function<void()> help_requested;    // "Help"
+  // "Return", once the change is stored and every file closed.
+  std::function<void()> return_requested;
 
   // --- controls ---
   Label* Label1 = nullptr;      // column heading

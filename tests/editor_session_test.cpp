@@ -48,9 +48,9 @@ class EditorSessionTest : public QObject {
     auto* main = app.forms.As<CalendarForm>(FormId::Calendar);
     QVERIFY(main);
     QVERIFY(QTest::qWaitForWindowActive(main));
-    QVERIFY(!BoardLists(main->Grid1, "Dentist"));
+    QVERIFY(!BoardLists(main->board_grid_, "Dentist"));
 
-    ClickOn(main->GotoEdit);
+    ClickOn(main->edit_button_);
     QTRY_VERIFY(app.forms.IsShown(FormId::Editor));
     QVERIFY(!app.forms.IsLoaded(FormId::Calendar));
     auto* editor = app.forms.As<EditorForm>(FormId::Editor);
@@ -83,8 +83,8 @@ class EditorSessionTest : public QObject {
     QTRY_VERIFY(app.forms.IsShown(FormId::Calendar));
     QTRY_VERIFY(!app.forms.IsLoaded(FormId::Editor));
     main = app.forms.As<CalendarForm>(FormId::Calendar);
-    QVERIFY(BoardLists(main->Grid1, "Dentist"));
-    QVERIFY(!BoardLists(main->Grid1, "Summer"));  // not within its warning days
+    QVERIFY(BoardLists(main->board_grid_, "Dentist"));
+    QVERIFY(!BoardLists(main->board_grid_, "Summer"));  // not within its warning days
 
     const auto stored = ReadRecords(world.PathOf("Tolvek.Dat"));
     QCOMPARE(Events(stored), (std::vector<std::string>{"Dentist", "Summer"}));

@@ -79,7 +79,7 @@ class WindowFlowTest : public QObject {
 
   QStringList Board() const {
     QStringList rows;
-    Grid* grid = Main()->Grid1;
+    Grid* grid = Main()->board_grid_;
     for (int r = 0; r < grid->Rows(); ++r) {
       QStringList cells;
       for (int c = 0; c < grid->Cols(); ++c) cells << grid->CellText(r, c);
@@ -117,7 +117,7 @@ class WindowFlowTest : public QObject {
 
   void editLoadsTheEditorWhichUnloadsTheMainWindow() {
     Start();
-    Click(Main()->GotoEdit);
+    Click(Main()->edit_button_);
     QCOMPARE(Windows(*app_), QString("Calendar -, Editor shown, About -"));
     QCOMPARE(Loads(FormId::Editor), 1);
     QCOMPARE(Loads(FormId::Calendar), 1);
@@ -145,10 +145,10 @@ class WindowFlowTest : public QObject {
     QCOMPARE(highlight, std::int16_t(20));
     const QStringList board = Board();
 
-    Click(main->frmAbout);
+    Click(main->help_button_);
     QCOMPARE(Windows(*app_), QString("Calendar hidden, Editor -, About shown"));
     QCOMPARE(Loads(FormId::About), 1);
-    QVERIFY(main->Timer1->isActive());  // the clock keeps ticking while hidden
+    QVERIFY(main->clock_timer_->isActive());  // the clock keeps ticking while hidden
 
     // The file changes behind the hidden window: nothing reads it again.
     WriteFileBytes(DataPath(), EncodeRecords({MakeRecord(3, 10, 0, "Something new today", "A ")}));
@@ -173,7 +173,7 @@ class WindowFlowTest : public QObject {
 
   void exitEndsTheProgramAtOnce() {
     Start();
-    Click(Main()->Command2);
+    Click(Main()->exit_button_);
     QCOMPARE(world_->end.ended, 1);
     QCOMPARE(Windows(*app_), QString("Calendar -, Editor -, About -"));
     QVERIFY(!app_->files.IsOpen(1));
@@ -189,7 +189,7 @@ class WindowFlowTest : public QObject {
 
   void returnLoadsTheMainWindowAfreshOnFileNumberOne() {
     Start();
-    Click(Main()->GotoEdit);
+    Click(Main()->edit_button_);
     Click(Editor()->ExitButton);
     QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About -"));
     QCOMPARE(Loads(FormId::Calendar), 2);
@@ -199,7 +199,7 @@ class WindowFlowTest : public QObject {
 
   void helpFromTheEditorThenOkReloadsTheMainWindowAndDropsTyping() {
     Start();
-    Click(Main()->GotoEdit);
+    Click(Main()->edit_button_);
     EditorForm* editor = Editor();
     const std::int16_t editorFile = app_->data.FileNo();
     const std::string before = ReadFileBytes(DataPath());
@@ -225,7 +225,7 @@ class WindowFlowTest : public QObject {
 
     // The number the file was last opened on is the one used from then on:
     // Edit and Return work on it, and Return closes every file.
-    Click(Main()->GotoEdit);
+    Click(Main()->edit_button_);
     QCOMPARE(Editor()->RecCount, 3);
     Click(Editor()->ExitButton);
     QCOMPARE(app_->data.FileNo(), std::int16_t(1));
@@ -233,7 +233,7 @@ class WindowFlowTest : public QObject {
 
   void returnWhileTheHelpWindowIsOpenLeavesItOpen() {
     Start();
-    Click(Main()->GotoEdit);
+    Click(Main()->edit_button_);
     Click(Editor()->frmAbout);
     AboutForm* about = About();
     Click(Editor()->ExitButton);
@@ -248,7 +248,7 @@ class WindowFlowTest : public QObject {
 
   void helpTwiceInTheEditorBringsTheOneWindowForward() {
     Start();
-    Click(Main()->GotoEdit);
+    Click(Main()->edit_button_);
     EditorForm* editor = Editor();
     Click(editor->frmAbout);
     AboutForm* about = About();
@@ -274,7 +274,7 @@ class WindowFlowTest : public QObject {
   void closingTheEditorThroughItsFrame() {
     QFETCH(bool, helpOpen);
     Start();
-    Click(Main()->GotoEdit);
+    Click(Main()->edit_button_);
     EditorForm* editor = Editor();
     if (helpOpen) Click(editor->frmAbout);
     const std::string before = ReadFileBytes(DataPath());
@@ -302,7 +302,7 @@ class WindowFlowTest : public QObject {
 
   void closingTheMainWindowWithTheHelpWindowOpenKeepsTheProgram() {
     Start();
-    Click(Main()->GotoEdit);
+    Click(Main()->edit_button_);
     Click(Editor()->frmAbout);
     Click(Editor()->ExitButton);
     QVERIFY(!Main()->close());
@@ -355,7 +355,7 @@ class WindowFlowTest : public QObject {
     // While the main window is open.
     OtherProgramWrites(inPlace, {MakeRecord(9, 4, 0, "New D", "A "), MakeRecord(9, 1, 0, "New A", "A "),
                                  MakeRecord(9, 3, 0, "New C", "A "), MakeRecord(9, 2, 0, "New B", "A ")});
-    Click(Main()->GotoEdit);
+    Click(Main()->edit_button_);
     QCOMPARE(Listed(), (QStringList{"New D", "New A", "New C", "New B"}));
     // While the editor is open.
     OtherProgramWrites(inPlace, {MakeRecord(9, 4, 0, "New D", "A "), MakeRecord(9, 1, 0, "New A", "A "),
@@ -375,7 +375,7 @@ class WindowFlowTest : public QObject {
     OtherProgramWrites(inPlace, {MakeRecord(9, 1, 0, "Last A", "A "), MakeRecord(3, 10, 0, "Last today", "A ")});
     Click(Editor()->ExitButton);
     QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About -"));
-    QCOMPARE(Main()->Grid1->CellText(1, 4), QString("Last today"));
+    QCOMPARE(Main()->board_grid_->CellText(1, 4), QString("Last today"));
     QCOMPARE(StoredEvents(), (QStringList{"Last A", "Last today"}));
     QVERIFY(world_->messages.shown.empty());
   }
@@ -383,7 +383,7 @@ class WindowFlowTest : public QObject {
   void aDataFileDeletedUnderTheEditorIsReportedAndTheTypingKept() {
     WriteFileBytes(DataPath(), EncodeRecords({MakeRecord(8, 1, 0, "Kept", "A ")}));
     Start();
-    Click(Main()->GotoEdit);
+    Click(Main()->edit_button_);
     for (auto [box, text] : {std::pair{1, "9"}, {2, "7"}, {3, "0"}, {4, "Typed"}, {5, "A"}, {6, "0"}})
       Editor()->Fieldboxes[box]->setText(text);
     QVERIFY(std::remove(DataPath().c_str()) == 0);
@@ -410,7 +410,7 @@ class WindowFlowTest : public QObject {
     QFETCH(bool, answerOk);
     WriteFileBytes(DataPath(), EncodeRecords({MakeRecord(6, 1, 3, "Only one", "A ")}));
     Start();
-    Click(Main()->GotoEdit);
+    Click(Main()->edit_button_);
     Click(Editor()->Previous);  // from the new entry to the one stored record
     world_->messages.answers = {answerOk ? MessageAnswer::Ok : MessageAnswer::Cancel};
     Click(Editor()->DeleteRecord);
