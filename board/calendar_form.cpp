@@ -191,13 +191,16 @@ void CalendarForm::Announce(const BoardRows& rows) {
   if (fresh.empty()) return;
   QStringList lines;
   for (const std::string& line : fresh) lines << FromRecordText(line);
-  QPointer<CalendarForm> self(this);
-  a.services.notifier->Notify(kDueTodaySummary, lines.join('\n'), [self] {
-    // Activated: the main window comes to the front, when it is in use.
-    if (!self || !self->isVisible()) return;
-    self->setWindowState(self->windowState() & ~Qt::WindowMinimized);
-    self->raise();
-    self->activateWindow();
+  App* run = &a;
+  a.services.notifier->Notify(kDueTodaySummary, lines.join('\n'), [run] {
+    // Activated, perhaps after the window was loaded again: the main window
+    // comes to the front when it is in use.
+    Form* main = run->forms.Get(FormId::Calendar);
+    if (!main || !main->isVisible()) return;
+    if (main->isMinimized())
+      main->setWindowState((main->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    main->raise();
+    main->activateWindow();
   });
 }
 
