@@ -142,7 +142,7 @@ void CalendarForm::Load() {
   // A click there may have ended the program or left this window: then
   // nothing more of this load runs.
   if (!self || a.forms.Get(FormId::Calendar) != this) return;
-  Announce(rows);
+  TellWhatIsDue(rows);
   // From now on another program's change of the data file refreshes the
   // board. The folder is watched as well as the file, so that a file
   // replaced by a rename, or deleted and made again, is seen too.
@@ -164,7 +164,7 @@ void CalendarForm::Refresh() {
   refreshing_ = false;
   if (!built) return;
   ++refresh_count_;
-  Announce(rows);
+  TellWhatIsDue(rows);
 }
 
 void CalendarForm::showEvent(QShowEvent* event) {
@@ -183,7 +183,7 @@ void CalendarForm::FileSettled() {
   Refresh();
 }
 
-void CalendarForm::Announce(const BoardRows& rows) {
+void CalendarForm::TellWhatIsDue(const BoardRows& rows) {
   App& a = app();
   if (FirstRowIsToday(rows)) a.services.sound->PlayAsync(kSoundFile);
   if (!announcements || !a.services.notifier) return;

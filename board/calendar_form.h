@@ -95,8 +95,8 @@ class CalendarForm : public Form {
   // was ended because of a failure.
   bool BuildFromFile(BoardRows& rows);
   bool OpenAndBuildBoard(BoardRows& rows);
-  // What follows the window's showing: the sound and the announcement.
-  void Announce(const BoardRows& rows);
+  // What follows the window's showing: the sound, and the desktop notification.
+  void TellWhatIsDue(const BoardRows& rows);
   // The watched folder changed: a refresh when the data file is another.
   void FileSettled();
   void Fail(const std::string& text);

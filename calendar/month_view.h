@@ -2,9 +2,11 @@
 // year, the year scroll bar, twelve month buttons and "Today".
 //
 // The displayed year and month are the texts of Yr and Mnth (a blank before
-// the digits), read back as numbers. Everything else the view remembers is a
-// MonthHighlight kept for the whole run, so it outlives an unload and reload
-// of the main window. Every redraw refreshes the program's DateContext.
+// the digits), read back as numbers. Everything else the view remembers is
+// its MonthHighlight. The main window's load sets every part of it afresh
+// (StartHighlight, then GoToToday, whose draw clicks today's cell), so
+// nothing of it needs to outlive the window. Every redraw refreshes the
+// program's DateContext.
 //
 // The main window's load is expected to call StartHighlight(), then
 // GoToToday() and DrawMonth().
@@ -21,7 +23,7 @@
 
 namespace tolvek {
 
-// The month view's highlight, kept for the whole run.
+// The month view's highlight.
 struct MonthHighlight {
   std::uint32_t NormalBack = 0;   // a day cell's colours when not highlighted
   std::uint32_t NormalFore = 0;
@@ -55,7 +57,7 @@ class MonthView {
   // clock).
   void DrawMonth();
 
-  MonthHighlight& Highlight() { return app_.RunState<MonthHighlight>(); }
+  MonthHighlight& Highlight() { return highlight_; }
 
   // Background and text colour of a day cell, as it is now.
   std::uint32_t CellBack(int index) const;
@@ -108,6 +110,7 @@ class MonthView {
   void MoveHighlight(int k);
 
   App& app_;
+  MonthHighlight highlight_;
   int draws_ = 0;
 };
 

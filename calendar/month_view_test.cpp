@@ -460,15 +460,13 @@ class MonthViewTest : public QObject {
     QCOMPARE(int(rig.dates().LeapFlag), 1);  // 2080 and 1748 are leap years
   }
 
-  // The highlight state lives in the shared module: a reloaded main window's
-  // first draws see what the old one left, and the load still ends on today
-  // with DaysInMonth, LeapFlag and TodayNo for today.
-  void stateOutlivesAReload() {
+  // A reloaded main window, after a click in another month of a leap year,
+  // ends its load on today, with DaysInMonth, LeapFlag and TodayNo for
+  // today: nothing of the old window's highlight is left over.
+  void aReloadEndsOnToday() {
     TestWorld world(At(QDate(2026, 3, 10)));
-    QStringList draws;
     auto open = [&](QWidget& host) {
       auto view = std::make_unique<MonthView>(&host, *world.app);
-      view->Drawn = [&](const MonthView::DrawSeen& s) { draws << Seen(s); };
       view->StartHighlight();
       view->GoToToday();
       view->DrawMonth();
@@ -481,19 +479,14 @@ class MonthViewTest : public QObject {
       view->MonthButtonClick(0);  // January 2024
       QCOMPARE(view->Mh3d1[31]->text(), QString("31"));
       view->CellClick(31);  // 31 January 2024
-      QCOMPARE(int(world.app->RunState<MonthHighlight>().SelectedDay), 31);
+      QCOMPARE(int(view->Highlight().SelectedDay), 31);
       QCOMPARE(int(world.app->dates.DaysInMonth[2]), 29);
     }
-    QCOMPARE(int(world.app->RunState<MonthHighlight>().SelectedDay), 31);
-    QCOMPARE(int(world.app->RunState<MonthHighlight>().AutoToday), 0);
-    draws.clear();
     QWidget host;
     auto view = open(host);
-    QCOMPARE(draws, (QStringList{"2026/3 T10 S31 A0 H30", "2026/3 T10 S31 A0 H30",
-                                 "2026/3 T10 S31 A-1 H9"}));
-    QCOMPARE(int(world.app->RunState<MonthHighlight>().HighlightIndex), 9);
-    QCOMPARE(int(world.app->RunState<MonthHighlight>().SelectedDay), 0);
-    QCOMPARE(int(world.app->RunState<MonthHighlight>().AutoToday), 0);
+    QCOMPARE(int(view->Highlight().HighlightIndex), 9);
+    QCOMPARE(int(view->Highlight().SelectedDay), 0);
+    QCOMPARE(int(view->Highlight().AutoToday), 0);
     QCOMPARE(int(world.app->dates.DaysInMonth[2]), 28);
     QCOMPARE(int(world.app->dates.LeapFlag), 0);
     QCOMPARE(int(world.app->dates.TodayNo), 69);

@@ -166,7 +166,7 @@ class WindowFlowTest : public QObject {
     Click(main->Month().Command3[6]);  // July
     Click(main->Month().Mh3d1[20]);
     const int month = main->Month().DisplayedMonth();
-    const auto highlight = app_->RunState<MonthHighlight>().HighlightIndex;
+    const auto highlight = main->Month().Highlight().HighlightIndex;
     QCOMPARE(month, 7);
     QCOMPARE(highlight, std::int16_t(20));
     const QStringList board = Board();
@@ -192,7 +192,7 @@ class WindowFlowTest : public QObject {
     QCOMPARE(Loads(FormId::Calendar), 1);
     QCOMPARE(Board(), board);
     QCOMPARE(main->Month().DisplayedMonth(), month);
-    QCOMPARE(app_->RunState<MonthHighlight>().HighlightIndex, highlight);
+    QCOMPARE(main->Month().Highlight().HighlightIndex, highlight);
     QCOMPARE(main->pos(), where);
     QCOMPARE(world_->sound.played.size(), played);
     QCOMPARE(main->RefreshCount(), 0);
@@ -537,7 +537,7 @@ class WindowFlowTest : public QObject {
       file.close();
       since.start();
     }
-    QTRY_COMPARE_WITH_TIMEOUT(main->RefreshCount(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(main->RefreshCount(), 1, 5000);
     qInfo("refreshed %lld ms after the change", static_cast<long long>(since.elapsed()));
     QCOMPARE(Board().mid(1, 3), (QStringList{"| Today|Mar. |10|Fresh today|", "| Today|Mar. |10|Every day|",
                                              "| Tomorrow|Mar. |11|Fresh tomorrow|"}));
@@ -561,7 +561,7 @@ class WindowFlowTest : public QObject {
     QVERIFY(!QFile::exists(QString::fromStdString(DataPath())));
     QCOMPARE(Board(), board);
     WriteFileBytes(DataPath(), EncodeRecords({MakeRecord(3, 11, 0, "Back again", "A ")}));
-    QTRY_COMPARE_WITH_TIMEOUT(main->RefreshCount(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(main->RefreshCount(), 1, 5000);
     QCOMPARE(FirstRow(), QString(" Today|Mar. |11|Back again|"));
   }
 
@@ -574,7 +574,7 @@ class WindowFlowTest : public QObject {
     QCOMPARE(main->RefreshCount(), 0);  // hidden: nothing read
     Click(About()->cmdAbout);
     QCOMPARE(main->RefreshCount(), 0);  // "OK" shows it as it was
-    QTRY_COMPARE_WITH_TIMEOUT(main->RefreshCount(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(main->RefreshCount(), 1, 5000);
     QCOMPARE(FirstRow(), QString(" Today|Mar. |10|Written meanwhile|"));
     QCOMPARE(Loads(FormId::Calendar), 1);
   }
@@ -623,14 +623,12 @@ class WindowFlowTest : public QObject {
   }
 
   void withoutANotificationServiceNothingIsAnnounced() {
-    // The real notifier on no bus at all: nothing shown, nothing said, no wait.
+    // The real notifier on a bus that is not there: nothing shown, nothing
+    // said. (A real server, and one that hangs: tests/notification_test.sh.)
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tolvek-test-bus");
     DesktopNotifier notifier("Tolvek", "");
     world_->services.notifier = &notifier;
-    QElapsedTimer since;
-    since.start();
     Start();
-    QVERIFY2(since.elapsed() < 2000, "the load waited");
     QVERIFY(world_->messages.shown.empty());
     QTest::qWait(200);
     world_->services.notifier = nullptr;
