@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <set>
 
 #include "app/command_line.h"
 #include "board/calendar_form.h"
@@ -135,6 +136,20 @@ class CommandLineTest : public QObject {
     QVERIFY(!std::filesystem::exists(program.DataPath()));
   }
 
+  void theCalendarLibraryIsNoPartOfAStart() {
+    // Only the export module needs libical; the program loads it when an
+    // export runs.
+    QProcess ldd;
+    ldd.start("ldd", {TOLVEK_PROGRAM});
+    QVERIFY(ldd.waitForFinished(30000));
+    const QString program_needs = QString::fromUtf8(ldd.readAllStandardOutput());
+    QVERIFY2(program_needs.contains("libQt6Core"), qPrintable(program_needs));
+    QVERIFY2(!program_needs.contains("libical"), qPrintable(program_needs));
+    ldd.start("ldd", {TOLVEK_ICAL_MODULE});
+    QVERIFY(ldd.waitForFinished(30000));
+    QVERIFY(QString::fromUtf8(ldd.readAllStandardOutput()).contains("libical"));
+  }
+
   void listShowsTheMainWindowsBoardAndLeavesTheFileAlone() {
     ProgramFolder program;
     struct Case {
@@ -182,9 +197,9 @@ class CommandLineTest : public QObject {
                                   MakeRecord(3, 15, 7, "Mother's birthday", "A ", 2026 - 75),
                                   MakeRecord(3, 12, 3, "Caf\xE9")}));
     QCOMPARE(program.Start({"--list", "--date", "2026-03-10"}).out,
-             QString::fromUtf8(" Today         Mar.  10 Dentist\n"
-                               " In 2 Days     Mar.  12 Café\n"
-                               " In 5 Days     Mar.  15 Mother's birthday 75 Years\n"));
+             QString::fromUtf8(" Today        Mar.  10 Dentist\n"
+                               " In 2 Days    Mar.  12 Café\n"
+                               " In 5 Days    Mar.  15 Mother's birthday 75 Years\n"));
     QCOMPARE(program.Start({"--list", "--date", "2026-08-10"}).out, QString("No Events Scheduled.\n"));
   }
 
@@ -208,6 +223,13 @@ class CommandLineTest : public QObject {
       QCOMPARE(run.out, QString(" Today Mar.  10 Dentist\n"));
     }
     QVERIFY(Env::Default().TryLock(program.PathOf(kLockFile)));
+
+    // Bytes after the last whole record belong to no record, and stay.
+    const std::string stray = EncodeRecords({MakeRecord(3, 11, 0, "Call plumber")}) + "0123456789abcdef";
+    WriteFileBytes(program.DataPath(), stray);
+    run = program.Start({"--list", "--date", "2026-03-10"});
+    QCOMPARE(run.out, QString(" Tomorrow Mar.  11 Call plumber\n"));
+    QCOMPARE(ReadFileBytes(program.DataPath()), stray);
   }
 
   void unreadableDataFileOrUnwritableExport() {

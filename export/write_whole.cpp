@@ -31,9 +31,9 @@ void WriteWholeFile(Env& env, const std::string& path, const std::string& bytes)
         // The first failure is the one to report.
       }
     }
-    // The temporary name means nothing to the user: the file asked for does.
-    if (error.path() == temp) throw FileError(error.operation(), path, error.error_number());
-    throw;
+    // The temporary name and the folder mean less to the user than the file
+    // asked for.
+    throw FileError(error.operation(), path, error.error_number());
   }
 }
 

@@ -7,6 +7,8 @@ PACKAGES=(
   # build
   cmake g++ ninja-build pkg-config qt6-base-dev libpulse-dev libxcb1-dev
   fonts-dejavu-core fonts-liberation2
+  # build: the iCalendar export's library
+  libical-dev
   # tests: unit frameworks, fuzzing, fault injection
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev strace faketime
   # tests: real window, screenshots
@@ -22,6 +24,9 @@ PACKAGES=(
   # a window manager for the accessibility checks (window activation) and
   # for the windows' frames, maximising and real key presses
   openbox
+  # tests: the iCalendar export read by an independent parser and a real
+  # calendar program
+  python3-icalendar khal
   # peer for the benchmark comparison
   remind
 )
