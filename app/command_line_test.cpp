@@ -41,8 +41,8 @@ class ProgramFolder {
   // at all: a window application would abort there.
   Run Start(const QStringList& arguments) const {
     QProcess p;
-    QProcessEnvironment env;
-    env.insert("PATH", qEnvironmentVariable("PATH"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(display);
     env.insert("HOME", QString::fromStdString(temp_.path()));
     p.setProcessEnvironment(env);
     p.start(QString::fromStdString(PathOf("tolvek")), arguments);

@@ -105,7 +105,8 @@ with tempfile.TemporaryDirectory(prefix="tolvek-ics-") as tmp:
     data_path = os.path.join(folder, "Tolvek.Dat")
     with open(data_path, "wb") as f:
         f.write(data)
-    no_display = {"PATH": os.environ["PATH"], "HOME": tmp}
+    no_display = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    no_display["HOME"] = tmp
 
     # --- the export, without a display ---
     ics_path = os.path.join(tmp, "tolvek.ics")
