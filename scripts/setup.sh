@@ -13,6 +13,8 @@ purpose=${1:-test}
 RUN_PACKAGES=(
   cmake g++ ninja-build pkg-config qt6-base-dev libpulse-dev libxcb1-dev
   fonts-dejavu-core fonts-liberation2
+  # the iCalendar export's library
+  libical-dev
   # a virtual screen for the program where there is no display
   xvfb xauth
 )
@@ -34,6 +36,9 @@ TEST_PACKAGES=(
   # a window manager for the accessibility checks (window activation) and
   # for the windows' frames, maximising and real key presses
   openbox
+  # the iCalendar export read by an independent parser and a real calendar
+  # program
+  python3-icalendar khal
   # peer for the benchmark comparison
   remind
 )
