@@ -1,5 +1,7 @@
 #include "app/navigator.h"
 
+#include <QPointer>
+
 #include "board/calendar_form.h"
 #include "editor/editor_form.h"
 #include "help/about_form.h"
@@ -43,11 +45,14 @@ Form* Navigator::MakeHelp() {
 // --- the main window ---
 
 void Navigator::Edit() {
-  forms_.Get(FormId::Calendar)->SetHourglass(true);
+  QPointer<Form> main = forms_.Get(FormId::Calendar);
+  main->SetHourglass(true);
   // The editor's load reads the file and shows the editor; the main window
   // and the editor are never both in use.
   forms_.Show(FormId::Editor);
   if (forms_.IsLoaded(FormId::Editor)) forms_.Unload(FormId::Calendar);
+  // The editor did not open (it said why): the main window stays as it was.
+  else if (main) main->SetHourglass(false);
 }
 
 void Navigator::HelpFromMain() {

@@ -81,7 +81,7 @@ class CalendarForm : public Form {
 
   // The credits: three texts, each beginning with four blanks.
   static QString CreditsText();
-  // The artwork: the window icon and the picture in Picture1.
+  // The artwork: the window icon and the picture in picture_.
   static QPixmap IconPixmap();
   static void PaintPicture(QPainter& painter);
 

@@ -12,7 +12,6 @@ namespace tolvek::reference {
 
 inline OrderResult OrderDueByTurns(DueTable& due, std::int32_t today_no, int current_year,
                                    BoardRows& rows) {
-  constexpr std::int32_t kLargestDay = 998;
   const std::int32_t bound = static_cast<std::int32_t>(due.size()) + 1;
   std::vector<bool> taken;
   for (const DueEntry& e : due) taken.push_back(e.taken);
@@ -20,7 +19,7 @@ inline OrderResult OrderDueByTurns(DueTable& due, std::int32_t today_no, int cur
   std::vector<std::int64_t> picks;
   std::int64_t pick = 1;
   for (std::int32_t turn = 1; turn <= bound; ++turn) {
-    std::int32_t smallest = kLargestDay;
+    std::int32_t smallest = kLargestOrderedDayNo;
     for (std::int32_t j = 1; j <= bound; ++j) {
       if (taken_at(j)) continue;
       const std::int32_t x = j <= bound - 1 ? due[j - 1].day_no : 0;  // the row after: empty
