@@ -214,7 +214,7 @@ class EditorSessionTest : public QObject {
     QString board_at_message = "not shown";
     world.messages.on_show = [&] {
       const auto* now = app.forms.As<CalendarForm>(FormId::Calendar);
-      board_at_message = now && now->isVisible() ? now->Grid1->CellText(1, 3) : QString();
+      board_at_message = now && now->isVisible() ? now->board_grid_->CellText(1, 3) : QString();
     };
 
     ClickOn(editor->return_button_);
@@ -355,8 +355,8 @@ class EditorSessionTest : public QObject {
     if (go_back) {
       QTRY_VERIFY(app.forms.IsShown(FormId::Calendar));
       QTRY_VERIFY(!app.forms.IsLoaded(FormId::Editor));
-      QVERIFY(BoardLists(app.forms.As<CalendarForm>(FormId::Calendar)->Grid1, "Dentist"));
-      QVERIFY(!BoardLists(app.forms.As<CalendarForm>(FormId::Calendar)->Grid1, "Plumber"));
+      QVERIFY(BoardLists(app.forms.As<CalendarForm>(FormId::Calendar)->board_grid_, "Dentist"));
+      QVERIFY(!BoardLists(app.forms.As<CalendarForm>(FormId::Calendar)->board_grid_, "Plumber"));
       QCOMPARE(world.end.ended, 0);
     } else {
       QTest::qWait(50);

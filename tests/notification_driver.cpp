@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     main->edit_button_->click();
     auto* editor = app.forms.As<EditorForm>(FormId::Editor);
     if (!editor) return 1;
-    editor->ExitButton->click();
+    editor->return_button_->click();
     QTest::qWait(1500);
     std::printf("board %s\n", app.forms.IsShown(FormId::Calendar) ? "shown" : "gone");
   } else {
