@@ -1,5 +1,6 @@
 #include "editor/editor_form.h"
 
+#include <QLocale>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -70,6 +71,27 @@ std::array<QString, 6> RecordTexts(const ReminderRecord& r) {
           NumberCell(r.Ann)};
 }
 
+QString SpokenRecord(const ReminderRecord& r, std::int32_t rec_no, std::int32_t count) {
+  const QString stored = count == 1 ? QStringLiteral("1 reminder stored")
+                                    : QStringLiteral("%1 reminders stored").arg(count);
+  if (rec_no > count) return QStringLiteral("New entry, the boxes are empty; ") + stored + ".";
+  const std::array<QString, 6> texts = RecordTexts(r);
+  QString date = r.Month >= 1 && r.Month <= 12
+                     ? QLocale::c().monthName(r.Month) + " " + texts[1]
+                     : QStringLiteral("month %1 day %2").arg(texts[0], texts[1]);
+  const QString repeat = texts[4] == "D"   ? QStringLiteral("daily")
+                         : texts[4] == "W" ? QStringLiteral("weekly")
+                         : texts[4] == "M" ? QStringLiteral("monthly")
+                         : texts[4] == "A" ? QStringLiteral("annual")
+                         : texts[4].isEmpty() ? QStringLiteral("once")
+                                              : QStringLiteral("repeat ") + texts[4];
+  QString spoken = QStringLiteral("Reminder %1 of %2: ").arg(rec_no).arg(count) + date + ", " +
+                   (texts[3].isEmpty() ? QStringLiteral("no event text") : texts[3]) + ", " + repeat +
+                   QStringLiteral(", warn %1 days").arg(texts[2]);
+  if (r.Ann != 0) spoken += ", year " + texts[5];
+  return spoken + ".";
+}
+
 EditorForm::EditorForm(App& app)
     : Form(app, FormId::Editor, "Tolvek Change Form", 8310, 4785, kPaleYellow, kBlue,
            FontOf("MS Sans Serif", 24, true)) {
@@ -91,6 +113,10 @@ EditorForm::EditorForm(App& app)
   Grid1 = new Grid(this, 120, 480, 7935, 2055, grid, kGridRows, 6);
   Grid1->setObjectName("Grid1");
   Grid1->setAccessibleName("Reminders");
+  // A reader names the columns by the heading's words; the row below the
+  // last record takes a new entry.
+  Grid1->SetColumnNames(0, {"Month", "Day", "Warn", "Event", "Repeat", "Ann"});
+  Grid1->SetEntryRows(1);
   // Tab leaves the grid for the next control instead of moving between cells.
   Grid1->setTabKeyNavigation(false);
   Grid1->Click = [this] { Run([this] { GridClick(); }); };
@@ -202,6 +228,8 @@ void EditorForm::LoadRecord() {
   Grid1->MarkRow(InNewEntry() ? 0 : RecNo);
   // Moving the focus in from elsewhere selects the box's whole text.
   Fieldboxes[1]->setFocus(Qt::OtherFocusReason);
+  // The boxes changed under the user's hands: a screen reader says to what.
+  Announce(SpokenRecord(r, RecNo, RecCount));
 }
 
 ReminderRecord EditorForm::ReadFields() {
@@ -250,7 +278,7 @@ void EditorForm::SaveIfChanged() {
 }
 
 void EditorForm::ShowRow(std::int32_t slot, const ReminderRecord& r) {
-  if (Grid1->Rows() <= slot) Grid1->SetRows(slot + 1);
+  if (Grid1->Rows() <= slot + 1) Grid1->SetRows(slot + 2);  // and the new entry's row below
   Grid1->SetRow(slot);
   const std::array<QString, 6> cells = RecordTexts(r);
   for (int c = 0; c < 6; ++c) {
@@ -262,8 +290,9 @@ void EditorForm::ShowRow(std::int32_t slot, const ReminderRecord& r) {
 void EditorForm::FillGrid() {
   Grid1->SetCols(6);
   for (int c = 0; c < 6; ++c) Grid1->SetColWidth(c, kColumnTwips[c]);
-  // Every record has its row: the grid grows past its laid-out rows.
-  if (Grid1->Rows() < RecCount + 1) Grid1->SetRows(RecCount + 1);
+  // Every record has its row, and the new entry the row below: the grid
+  // grows past its laid-out rows.
+  if (Grid1->Rows() < RecCount + 2) Grid1->SetRows(RecCount + 2);
   for (RecNo = 1; RecNo <= RecCount; ++RecNo) ShowRow(RecNo, app().data.Read(RecNo));
   Grid1->SetRow(0);
 }
@@ -436,7 +465,7 @@ std::string EditorForm::DataFolder() const {
 void EditorForm::RewriteFile(const Rewrite& plan) {
   // Day numbers follow the current year's leap day, also when the year turned
   // while the editor was open.
-  app().dates.UpdateLeapFlag(*app().services.clock);
+  app().dates.SetToday(*app().services.clock);
   RewriteResult result;
   try {
     RewriteDataFile(app().data, plan, app().dates.LeapFlag, DataFolder(), result);

@@ -97,6 +97,13 @@ class PlatformTest : public QObject {
     Grid grid(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 5, 3);
     QList<int> clicked;
     grid.Click = [&] { clicked << grid.Row(); };
+    // Rows 1 to 3 hold text, row 4 takes a new entry: the keys reach those.
+    for (int row = 1; row <= 3; ++row) {
+      grid.SetRow(row);
+      grid.SetCol(1);
+      grid.SetText(QString::number(row));
+    }
+    grid.SetEntryRows(1);
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     grid.setCurrentIndex(grid.model()->index(0, 1));
@@ -110,6 +117,9 @@ class PlatformTest : public QObject {
         {{Qt::Key_Up, Qt::Key_Enter}, Qt::KeypadModifier, {2, 3, 2}},
         {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, Qt::NoModifier, {2, 3, 2, 4}},
         {{Qt::Key_Return}, Qt::ControlModifier, {2, 3, 2, 4}},  // not a plain Enter
+        {{Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Down, Qt::Key_Return}, Qt::NoModifier,
+         {2, 3, 2, 4, 4}},  // no further than the entry row
+        {{Qt::Key_PageUp, Qt::Key_Up, Qt::Key_Return}, Qt::NoModifier, {2, 3, 2, 4, 4, 1}},
     };
     for (const auto& step : steps) {
       for (Qt::Key key : step.keys) QTest::keyClick(&grid, key, step.modifiers);
@@ -126,10 +136,47 @@ class PlatformTest : public QObject {
     QVERIFY(!enter.isAccepted());
   }
 
+  // What a reader is told of a grid: the rows from 1 to the last that holds
+  // text, plus the entry rows asked for, never the heading band or the empty
+  // rows drawn below; the named columns from the first one asked for.
+  void gridTellsAReaderTheRowsThatHoldSomething() {
+    QWidget host;
+    Grid grid(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 10, 4);
+    auto write = [&](int row, const QString& text) {
+      grid.SetRow(row);
+      grid.SetCol(2);
+      grid.SetText(text);
+    };
+    QCOMPARE(grid.ReaderRows(), 0);
+    QCOMPARE(grid.ReaderCols(), 4);
+    write(0, "band");  // the heading band counts for nothing
+    QCOMPARE(grid.ReaderRows(), 0);
+    write(3, "c");
+    QCOMPARE(grid.ReaderRows(), 3);
+    write(1, "a");
+    QCOMPARE(grid.ReaderRows(), 3);
+    grid.SetEntryRows(1);
+    QCOMPARE(grid.ReaderRows(), 4);
+    write(3, "");
+    QCOMPARE(grid.ReaderRows(), 2);
+    write(9, "last");  // the last row: no entry row after it
+    QCOMPARE(grid.ReaderRows(), 9);
+    grid.SetColumnNames(1, {"One", "Two"});
+    QCOMPARE(grid.FirstReaderCol(), 1);
+    QCOMPARE(grid.ReaderCols(), 2);
+    QCOMPARE(grid.ColumnName(2), QString("Two"));
+    QCOMPARE(grid.ColumnName(0), QString());
+    QCOMPARE(grid.ColumnName(3), QString());
+  }
+
   void gridMarksOneWholeRowAndOnlyTheProgramChangesIt() {
     QWidget host;
     Grid grid(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 5, 3);
     grid.Click = [] {};
+    for (int row = 1; row <= 4; ++row) {
+      grid.SetRow(row);
+      grid.SetText("x");
+    }
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     auto marked = [&] {
