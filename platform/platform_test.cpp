@@ -1,6 +1,7 @@
 // The window layer: scroll-bar change notifications, the window registry's
 // load, show, hide and unload, and layout in twips.
 #include <QAccessible>
+#include <QLineEdit>
 #include <QtTest>
 
 #include "platform/controls.h"
@@ -167,6 +168,34 @@ class PlatformTest : public QObject {
     QCOMPARE(grid.ColumnName(2), QString("Two"));
     QCOMPARE(grid.ColumnName(0), QString());
     QCOMPARE(grid.ColumnName(3), QString());
+  }
+
+  // The cell the keys stand on wears a plain dark frame while the grid has
+  // the focus (on the pale yellow of the board), and none without it.
+  void gridFramesItsCurrentCellWhileFocused() {
+    QWidget host;
+    Grid grid(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 5, 3);
+    QLineEdit other(&host);
+    other.move(0, 200);
+    grid.SetColWidth(1, 1200);
+    grid.SetColumnNames(1, {"One", "Two"});  // column 0 is no stop, as on the board
+    grid.SetRow(1);
+    grid.SetCol(1);
+    grid.SetText("x");
+    host.show();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    grid.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(grid.hasFocus());
+    QCOMPARE(grid.currentIndex(), grid.model()->index(1, 1));  // the first row that holds text
+    const QRect cell = grid.visualRect(grid.currentIndex());
+    auto edge = [&] {
+      const QImage shot = grid.viewport()->grab().toImage();
+      return shot.pixelColor(cell.center().x(), cell.top() + 1).lightness();
+    };
+    QVERIFY2(edge() < 60, qPrintable(QString::number(edge())));
+    other.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!grid.hasFocus());
+    QVERIFY2(edge() > 180, qPrintable(QString::number(edge())));
   }
 
   void gridMarksOneWholeRowAndOnlyTheProgramChangesIt() {
