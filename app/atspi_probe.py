@@ -1,8 +1,8 @@
 """What a screen reader finds of the running Tolvek, read over the AT-SPI bus.
 
 Used by the tests that start the real program under a virtual X screen. Run
-as a script, it prints the rows of the main window's board, one per line,
-with the cells separated by tabs:
+as a script, it prints the rows the main window's board lists (at most
+ROWS), one per line, with the cells separated by tabs:
 
     python3 atspi_probe.py board ROWS
 """
@@ -241,9 +241,10 @@ def focus_in(win):
 
 
 def board_rows(rows):
+    """The board's first `rows` rows, or all it lists when they are fewer."""
     main = window(" Tolvek V3.6")
     board = wait_for("the board", lambda: control(main, "table", "Important Dates"))
-    return cells(board, rows)
+    return cells(board, min(rows, row_count(board)))
 
 
 if __name__ == "__main__":

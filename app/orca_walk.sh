@@ -116,15 +116,24 @@ report() {
   out "$(cat "$XDG_RUNTIME_DIR/said.txt")"
 }
 
+# Presses the keys, waits for Orca, prints what it said and how long after
+# the last key it began to speak.
 step() {
-  local what=$1
+  local what=$1 sent first
   shift
   for key in "$@"; do
-    xdotool key "$key"
     sleep 0.4
+    sent=$(date +%H:%M:%S.%N)
+    xdotool key "$key"
   done
   settle
+  first=$(grep "SPEECH OUTPUT" "$speech" | tail -n +"$((said_lines + 1))" | head -1 | cut -c1-15)
   out "## $what"
+  if [ -n "$first" ]; then
+    out "    (began $(echo "$sent $first" | awk '{
+      split($1, a, ":"); split($2, b, ":");
+      printf "%.2f", (b[1] * 3600 + b[2] * 60 + b[3]) - (a[1] * 3600 + a[2] * 60 + a[3]) }') s after the key)"
+  fi
   report
 }
 
@@ -161,6 +170,8 @@ EDITOR="Tolvek Change Form"
 step "Down: the board's next row" Down
 step "KP_Enter: where am I" KP_Enter
 step "Down: past the last row" Down
+step "KP_Subtract: flat review of the main window" KP_Subtract
+step "KP_Subtract: flat review ends" KP_Subtract
 focus_on "$MAIN" Year
 step "(Tab to the year bar) Down: the next year" Down
 focus_on "$MAIN" Jun
@@ -172,6 +183,8 @@ step "Enter on Edit: the editor opens" Return
 step "Shift+Tab: the grid" shift+Tab
 step "Down: the next row" Down
 step "Enter: the row's reminder comes into the boxes" Return
+step "KP_Subtract: flat review of the editor" KP_Subtract
+step "KP_Subtract: flat review ends" KP_Subtract
 focus_on "$EDITOR" Next
 step "Enter on Next" Return
 focus_on "$EDITOR" Add
