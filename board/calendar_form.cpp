@@ -43,7 +43,7 @@ CalendarForm::CalendarForm(App& app)
   AllowMaximise();
   setWindowIcon(QIcon(IconPixmap()));
 
-  // The month view first: the board's grid lies over the controls it hides.
+  // The month view first: its controls come first in the Tab order.
   month_ = std::make_unique<MonthView>(this, app);
 
   title_label_ = new Label(this, "Important Dates", 0, 0, 8895, 495,
@@ -62,6 +62,8 @@ CalendarForm::CalendarForm(App& app)
   board_grid_ = new Grid(this, 0, 480, 8895, 2295,
                          Style{kPaleYellow, kWindowText, kSansSerif, 12, true}, 2, 2);
   board_grid_->setAccessibleName("Important Dates");
+  // A reader names the columns by what they show; the first one is empty.
+  board_grid_->SetColumnNames(1, {"When", "Month", "Day", "Event", "Age"});
   board_grid_->raise();
 
   clock_timer_ = new QTimer(this);  // stopped until the load starts it
@@ -119,6 +121,8 @@ void CalendarForm::Load() {
   if (board_built) board_built();
 
   QPointer<CalendarForm> self(this);
+  // The board holds the focus: a screen reader reads what is due at once.
+  board_grid_->setFocus(Qt::OtherFocusReason);
   a.forms.Show(FormId::Calendar);
   QCoreApplication::processEvents();  // paints, clock ticks, clicks
   // A click there may have ended the program or left this window: then
@@ -187,9 +191,10 @@ void CalendarForm::TellWhatIsDue(const BoardRows& rows) {
 }
 
 bool CalendarForm::BuildFromFile(BoardRows& rows) {
-  // Today's month; leaves the date context for today.
+  // Today's month, and the date context for today.
   month_->GoToToday();
   month_->DrawMonth();
+  app().dates.SetToday(*app().services.clock);  // what the roll-forward and the board count from
   if (!OpenAndBuildBoard(rows)) return false;
   board_file_ = StampOf(data_path_);
   return true;

@@ -1,11 +1,13 @@
 // The window layer: scroll-bar change notifications, the window registry's
 // load, show, hide and unload, and layout in twips.
 #include <QAccessible>
+#include <QLineEdit>
 #include <QtTest>
 
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "platform/guard.h"
 #include "platform/look.h"
 #include "tests/support/test_world.h"
 
@@ -97,6 +99,13 @@ class PlatformTest : public QObject {
     Grid grid(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 5, 3);
     QList<int> clicked;
     grid.Click = [&] { clicked << grid.Row(); };
+    // Rows 1 to 3 hold text, row 4 takes a new entry: the keys reach those.
+    for (int row = 1; row <= 3; ++row) {
+      grid.SetRow(row);
+      grid.SetCol(1);
+      grid.SetText(QString::number(row));
+    }
+    grid.SetEntryRows(1);
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     grid.setCurrentIndex(grid.model()->index(0, 1));
@@ -110,6 +119,9 @@ class PlatformTest : public QObject {
         {{Qt::Key_Up, Qt::Key_Enter}, Qt::KeypadModifier, {2, 3, 2}},
         {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, Qt::NoModifier, {2, 3, 2, 4}},
         {{Qt::Key_Return}, Qt::ControlModifier, {2, 3, 2, 4}},  // not a plain Enter
+        {{Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Down, Qt::Key_Return}, Qt::NoModifier,
+         {2, 3, 2, 4, 4}},  // no further than the entry row
+        {{Qt::Key_PageUp, Qt::Key_Up, Qt::Key_Return}, Qt::NoModifier, {2, 3, 2, 4, 4, 1}},
     };
     for (const auto& step : steps) {
       for (Qt::Key key : step.keys) QTest::keyClick(&grid, key, step.modifiers);
@@ -126,10 +138,75 @@ class PlatformTest : public QObject {
     QVERIFY(!enter.isAccepted());
   }
 
+  // What a reader is told of a grid: the rows from 1 to the last that holds
+  // text, plus the entry rows asked for, never the heading band or the empty
+  // rows drawn below; the named columns from the first one asked for.
+  void gridTellsAReaderTheRowsThatHoldSomething() {
+    QWidget host;
+    Grid grid(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 10, 4);
+    auto write = [&](int row, const QString& text) {
+      grid.SetRow(row);
+      grid.SetCol(2);
+      grid.SetText(text);
+    };
+    QCOMPARE(grid.ReaderRows(), 0);
+    QCOMPARE(grid.ReaderCols(), 4);
+    write(0, "band");  // the heading band counts for nothing
+    QCOMPARE(grid.ReaderRows(), 0);
+    write(3, "c");
+    QCOMPARE(grid.ReaderRows(), 3);
+    write(1, "a");
+    QCOMPARE(grid.ReaderRows(), 3);
+    grid.SetEntryRows(1);
+    QCOMPARE(grid.ReaderRows(), 4);
+    write(3, "");
+    QCOMPARE(grid.ReaderRows(), 2);
+    write(9, "last");  // the last row: no entry row after it
+    QCOMPARE(grid.ReaderRows(), 9);
+    grid.SetColumnNames(1, {"One", "Two"});
+    QCOMPARE(grid.FirstReaderCol(), 1);
+    QCOMPARE(grid.ReaderCols(), 2);
+    QCOMPARE(grid.ColumnName(2), QString("Two"));
+    QCOMPARE(grid.ColumnName(0), QString());
+    QCOMPARE(grid.ColumnName(3), QString());
+  }
+
+  // The cell the keys stand on wears a plain dark frame while the grid has
+  // the focus (on the pale yellow of the board), and none without it.
+  void gridFramesItsCurrentCellWhileFocused() {
+    QWidget host;
+    Grid grid(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 5, 3);
+    QLineEdit other(&host);
+    other.move(0, 200);
+    grid.SetColWidth(1, 1200);
+    grid.SetColumnNames(1, {"One", "Two"});  // column 0 is no stop, as on the board
+    grid.SetRow(1);
+    grid.SetCol(1);
+    grid.SetText("x");
+    host.show();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    grid.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(grid.hasFocus());
+    QCOMPARE(grid.currentIndex(), grid.model()->index(1, 1));  // the first row that holds text
+    const QRect cell = grid.visualRect(grid.currentIndex());
+    auto edge = [&] {
+      const QImage shot = grid.viewport()->grab().toImage();
+      return shot.pixelColor(cell.center().x(), cell.top() + 1).lightness();
+    };
+    QVERIFY2(edge() < 60, qPrintable(QString::number(edge())));
+    other.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!grid.hasFocus());
+    QVERIFY2(edge() > 180, qPrintable(QString::number(edge())));
+  }
+
   void gridMarksOneWholeRowAndOnlyTheProgramChangesIt() {
     QWidget host;
     Grid grid(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 5, 3);
     grid.Click = [] {};
+    for (int row = 1; row <= 4; ++row) {
+      grid.SetRow(row);
+      grid.SetText("x");
+    }
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     auto marked = [&] {
@@ -172,6 +249,38 @@ class PlatformTest : public QObject {
       QCOMPARE(iface->role(), row.role);
       QCOMPARE(iface->text(QAccessible::Name), QString("Caption here"));
     }
+  }
+
+  // Messages of failed file operations speak of the data file and its
+  // folder, never of a working file the user never heard of.
+  void fileMessagesNameTheDataFileOrTheFolder() {
+    using Kind = FileError::Kind;
+    const struct {
+      FileError error;
+      const char* text;
+    } cases[] = {
+        {FileError(Kind::Write, "/r/Tolvek.Dat", ENOSPC),
+         "Tolvek could not write the file \"/r/Tolvek.Dat\".\n\nReason: No space left on device."},
+        {FileError(Kind::Create, "/r/Tolvek.Dat.new", EACCES),
+         "Tolvek could not write in its folder \"/r\".\n\nReason: Permission denied."},
+        {FileError(Kind::Open, "/r/Tmp.Tmp", EROFS),
+         "Tolvek could not write in its folder \"/r\".\n\nReason: Read-only file system."},
+        {FileError(Kind::SyncFolder, "/r", EIO),
+         "Tolvek could not flush the folder \"/r\".\n\nReason: Input/output error."},
+        {FileError(Kind::Missing, "/r/Tolvek.Dat", ENOENT),
+         "Tolvek could not find the file \"/r/Tolvek.Dat\".\n\nReason: No such file or "
+         "directory.\n\nAnother program has moved or deleted it since Tolvek opened it."},
+    };
+    for (const auto& c : cases) QCOMPARE(FileErrorMessage(c.error), std::string(c.text));
+    // A store names the data file only where the data file itself refused.
+    QCOMPARE(StoreFailedMessage(FileError(Kind::Replace, "/r/Tolvek.Dat", EACCES), "/r", StoreKind::Store, false),
+             std::string("Tolvek cannot write in its folder \"/r\".\n\nReason: Permission denied.\n\n"
+                         "Nothing was stored. Make this folder writable for you, or move Tolvek with "
+                         "its files into a folder you can write to, then try again."));
+    QCOMPARE(StoreFailedMessage(FileError(Kind::Write, "/r/Tmp.Tmp", EIO), "/r", StoreKind::Delete, false),
+             std::string("Tolvek could not store the reminders in its folder \"/r\".\n\nReason: "
+                         "Input/output error.\n\nNothing was stored. The reminder was not deleted. "
+                         "Check the disk, then try again."));
   }
 };
 
