@@ -493,7 +493,7 @@ class WindowFlowTest : public QObject {
     Tick();  // hidden: nothing yet
     QCOMPARE(main->RefreshCount(), 0);
     QCOMPARE(world_->sound.played.size(), played);
-    Click(About()->cmdAbout);
+    Click(About()->ok_button);
     QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About -"));
     QCOMPARE(Main(), main);
     QCOMPARE(Loads(FormId::Calendar), 1);
@@ -574,7 +574,7 @@ class WindowFlowTest : public QObject {
     WriteFileBytes(DataPath(), EncodeRecords({MakeRecord(3, 10, 0, "Written meanwhile", "A ")}));
     QTest::qWait(FileWatch::kQuietMs * 3);
     QCOMPARE(main->RefreshCount(), 0);  // hidden: nothing read
-    Click(About()->cmdAbout);
+    Click(About()->ok_button);
     QCOMPARE(main->RefreshCount(), 0);  // "OK" shows it as it was
     QTRY_COMPARE_WITH_TIMEOUT(main->RefreshCount(), 1, 5000);
     QCOMPARE(FirstRow(), QString(" Today|Mar. |10|Written meanwhile|"));
@@ -606,7 +606,7 @@ class WindowFlowTest : public QObject {
     QCOMPARE(notifier.shown[1].body, QString("Call the bank"));
     // Help and OK: as it was.
     Click(Main()->help_button_);
-    Click(About()->cmdAbout);
+    Click(About()->ok_button);
     QCOMPARE(notifier.shown.size(), std::size_t(2));
     // The next day what is due is told again.
     world_->clock.Set({2026, 3, 11, 0, 0});
