@@ -190,8 +190,8 @@ void EditorForm::Load() {
   Run([this] { LoadRecord(); });
 }
 
-void EditorForm::LoadRecord() {
-  const ReminderRecord& r = app().data.Read(RecNo);
+void EditorForm::LoadRecord(const RecordSet* records) {
+  const ReminderRecord r = records ? records->At(RecNo) : app().data.Read(RecNo);
   Fieldboxes[0]->setText(QString::fromStdString(NumberText(r.DayNo)));
   const std::array<QString, 6> texts = RecordTexts(r);
   for (int i = 0; i < 6; ++i) Fieldboxes[i + 1]->setText(texts[i]);
@@ -236,13 +236,14 @@ void EditorForm::SaveIfChanged() {
   // A reminder typed into the new entry becomes the record after the last
   // one, and counts, wherever the new entry stood. The file is written anew
   // with the record in its slot, so that it is stored whole or not at all.
-  const std::int32_t stored = data.Count();
+  const RecordSet read = data.ReadAll();
+  const std::int32_t stored = read.Count();
   const std::int32_t slot = InNewEntry() ? stored + 1 : RecNo;
   Rewrite plan;
   plan.order = RewriteOrder::Slots;
   plan.count = std::max(stored, slot);
   plan.instead[slot] = r;
-  RewriteFile(plan);
+  RewriteFile(read, plan);
   RecNo = slot;
   data.SetRecordBuffer(r);
   ShowRow(slot, r);
@@ -259,20 +260,21 @@ void EditorForm::ShowRow(std::int32_t slot, const ReminderRecord& r) {
   }
 }
 
-void EditorForm::FillGrid() {
+void EditorForm::FillGrid(const RecordSet& records) {
   Grid1->SetCols(6);
   for (int c = 0; c < 6; ++c) Grid1->SetColWidth(c, kColumnTwips[c]);
   // Every record has its row: the grid grows past its laid-out rows.
   if (Grid1->Rows() < RecCount + 1) Grid1->SetRows(RecCount + 1);
-  for (RecNo = 1; RecNo <= RecCount; ++RecNo) ShowRow(RecNo, app().data.Read(RecNo));
+  for (RecNo = 1; RecNo <= RecCount; ++RecNo) ShowRow(RecNo, records.At(RecNo));
   Grid1->SetRow(0);
 }
 
 void EditorForm::GetStep() {
-  RecCount = app().data.Count();
+  const RecordSet records = app().data.ReadAll();
+  RecCount = records.Count();
   // An empty file opens on the new entry with no record; Add stores the first.
   if (RecCount < 0) RecCount = 0;
-  FillGrid();
+  FillGrid(records);
 }
 
 void EditorForm::NextClick() {
@@ -327,14 +329,15 @@ void EditorForm::AddClick() {
   const ReminderRecord r = ReadFields();
   // The file as it is now: another program may have changed it since the
   // list was filled.
-  const std::int32_t stored = app().data.Count();
+  const RecordSet read = app().data.ReadAll();
+  const std::int32_t stored = read.Count();
   Rewrite plan;
   plan.count = stored + 1;
   if (!InNewEntry() && !(r == data.LoadedRecord())) plan.instead[RecNo] = r;
   plan.instead[stored + 1] = r;
-  RewriteFile(plan);
-  FillGrid();
-  LoadRecord();
+  const RecordSet written = RewriteFile(read, plan);
+  FillGrid(written);
+  LoadRecord(&written);
   SetHourglass(false);
 }
 
@@ -370,26 +373,27 @@ void EditorForm::DeleteClick() {
   // The records after RecNo move down one slot: the others go, in their
   // order, into the sorted new file, and so the file is one record shorter.
   const std::int32_t old_count = RecCount;
+  const RecordSet read = app().data.ReadAll();
   Rewrite plan;
-  plan.count = app().data.Count();
+  plan.count = read.Count();
   plan.skip_slot = RecNo;
-  RewriteFile(plan);
+  const RecordSet written = RewriteFile(read, plan);
   Grid1->SetRow(old_count);
   for (int c = 0; c < 6; ++c) {
     Grid1->SetCol(c);
     Grid1->SetText(QString());
   }
-  FillGrid();
-  LoadRecord();
+  FillGrid(written);
+  LoadRecord(&written);
   SetHourglass(false);
 }
 
 void EditorForm::SortClick() {
   SetHourglass(true);
   SaveIfChanged();
-  SortFile();
-  FillGrid();
-  LoadRecord();
+  const RecordSet written = SortFile();
+  FillGrid(written);
+  LoadRecord(&written);
   SetHourglass(false);
 }
 
@@ -399,9 +403,10 @@ void EditorForm::RefreshAfterFailure() {
     // the old one's place.
     DataFile& data = app().data;
     if (!data.IsOpen()) data.Reopen();
-    RecCount = data.Count();
-    FillGrid();
-    LoadRecord();
+    const RecordSet records = data.ReadAll();
+    RecCount = records.Count();
+    FillGrid(records);
+    LoadRecord(&records);
   } catch (const FileError&) {
     // The first failure is the one the user is told about.
   } catch (const BadBox&) {
@@ -419,10 +424,11 @@ void EditorForm::Tick() {
   ArmClockTimer(*Timer1, now);
 }
 
-void EditorForm::SortFile() {
+RecordSet EditorForm::SortFile() {
+  const RecordSet read = app().data.ReadAll();
   Rewrite plan;
-  plan.count = app().data.Count();
-  RewriteFile(plan);
+  plan.count = read.Count();
+  return RewriteFile(read, plan);
 }
 
 std::string EditorForm::DataFolder() const {
@@ -433,13 +439,13 @@ std::string EditorForm::DataFolder() const {
   return folder;
 }
 
-void EditorForm::RewriteFile(const Rewrite& plan) {
+RecordSet EditorForm::RewriteFile(const RecordSet& read, const Rewrite& plan) {
   // Day numbers follow the current year's leap day, also when the year turned
   // while the editor was open.
   app().dates.UpdateLeapFlag(*app().services.clock);
   RewriteResult result;
   try {
-    RewriteDataFile(app().data, plan, app().dates.LeapFlag, DataFolder(), result);
+    RewriteDataFile(app().data, read, plan, app().dates.LeapFlag, DataFolder(), result);
   } catch (const FileError&) {
     // Until the new file has taken the data file's place nothing changed:
     // the boxes stay as typed, to try again. After that, list what it holds.
@@ -448,6 +454,7 @@ void EditorForm::RewriteFile(const Rewrite& plan) {
   }
   RecCount = result.count;
   RecNo = RecCount + 1;
+  return std::move(result.written);
 }
 
 Form* MakeEditorForm(App& app) { return new EditorForm(app); }

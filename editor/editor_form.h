@@ -73,18 +73,22 @@ class EditorForm : public Form {
   bool InNewEntry() const { return RecNo > RecCount; }
 
   // --- shared procedures ---
-  // Shows slot RecNo in the boxes and makes it the loaded record.
-  void LoadRecord();
+  // Shows slot RecNo in the boxes and makes it the loaded record: from
+  // records when the command has the file's records at hand, else read from
+  // the file.
+  void LoadRecord(const RecordSet* records = nullptr);
   // The record the boxes hold. Throws BadBox for a numeric box that holds no
   // number, and for a text box with characters a record cannot hold.
   ReminderRecord ReadFields();
   // Stores the boxes when they differ from the loaded record. A new entry is
   // stored as the record after the last one and counted.
   void SaveIfChanged();
-  // Fills grid rows 1..RecCount from the file; leaves RecNo at RecCount + 1.
-  void FillGrid();
-  // Rewrites the data file in ascending day-number order.
-  void SortFile();
+  // Fills grid rows 1..RecCount from records, the file as the command read
+  // or wrote it; leaves RecNo at RecCount + 1.
+  void FillGrid(const RecordSet& records);
+  // Rewrites the data file in ascending day-number order; returns the file
+  // as written.
+  RecordSet SortFile();
   // The data file's folder, in full.
   std::string DataFolder() const;
 
@@ -110,9 +114,10 @@ class EditorForm : public Form {
   void ReportBadBox(const BadBox& bad);
   // Shows record r in grid row `slot`, growing the grid.
   void ShowRow(std::int32_t slot, const ReminderRecord& r);
-  // Writes the data file anew by plan (see editor/file_rewrite.h); RecCount
-  // follows the new file once it has taken the old one's place.
-  void RewriteFile(const Rewrite& plan);
+  // Writes the data file anew by plan from the records the command read (see
+  // editor/file_rewrite.h); RecCount follows the new file once it has taken
+  // the old one's place. Returns the new file as written.
+  RecordSet RewriteFile(const RecordSet& read, const Rewrite& plan);
   // After a failed Add, Delete or Sort: list and load what the file holds.
   void RefreshAfterFailure();
 };

@@ -1,8 +1,8 @@
 #include "editor/file_rewrite.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "store/date_context.h"
@@ -27,10 +27,8 @@ std::vector<std::int32_t> SortedSlots(const Rewrite& plan,
   }
   // Selection: each pass takes the smallest day number of 998 or less that
   // is left, the last slot of equal ones. Once the running minimum is 0 a
-  // pass looks no further, so records of day number 0 keep their order. Each
-  // record is read from the file once, for its day number: the passes work on
-  // those numbers alone, which live only while this rewrite runs, and the
-  // records themselves are read again one at a time as they are copied.
+  // pass looks no further, so records of day number 0 keep their order. The
+  // passes work on the day numbers alone, taken once from each record.
   std::vector<std::int16_t> day_nos(static_cast<std::size_t>(count) + 1, 0);
   for (std::int32_t i = 1; i <= count; ++i)
     if (!taken[i]) day_nos[i] = read(i).DayNo;
@@ -57,68 +55,60 @@ std::vector<std::int32_t> SortedSlots(const Rewrite& plan,
 
 }  // namespace
 
-void RewriteDataFile(DataFile& data, const Rewrite& plan, std::int16_t leap_flag,
-                     const std::string& folder, RewriteResult& result) {
+void RewriteDataFile(DataFile& data, const RecordSet& read, const Rewrite& plan,
+                     std::int16_t leap_flag, const std::string& folder, RewriteResult& result) {
   result = RewriteResult{};
   FileTable& files = data.files();
-  Env& env = data.env();
   const std::filesystem::path data_path(data.path());
-  const std::string work = (data_path.parent_path() / kSortWorkName).string();
   const bool sorting = plan.order == RewriteOrder::DayNumbers;
 
-  auto read = [&](std::int32_t slot) {
+  auto record = [&](std::int32_t slot) {
     const auto given = plan.instead.find(slot);
-    ReminderRecord r = given != plan.instead.end() ? given->second : data.Read(slot);
+    ReminderRecord r = given != plan.instead.end() ? given->second : read.At(slot);
     if (sorting) ComputeDayNo(r, leap_flag);
     return r;
   };
+
+  // The new file, made in memory from the records read.
+  const std::vector<std::int32_t> order = SortedSlots(plan, record);
+  std::vector<std::uint8_t> bytes(order.size() * kRecordLength);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    result.last = record(order[i]);
+    const RecordBytes b = EncodeRecord(result.last);
+    std::copy(b.begin(), b.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i * kRecordLength));
+  }
+  result.count = static_cast<std::int32_t>(order.size());
 
   // "Tmp.Tmp" is still written by every sort, though nothing reads it back:
   // it has always been the sort's copy of the sorted records left beside the
   // data file, and users who keep it as the last sort's copy find it there.
   // The data file no longer passes through it; it is replaced from the
   // working file, which is complete and synced first.
-  std::int16_t copy_no = 0;
-  std::unique_ptr<RandomFile> out;
+  // Nothing is written, the sort's copy included, for a file another program
+  // has changed since the command read it; Replace checks again at the last
+  // moment.
+  if (!data.StillAsRead(read)) throw DataFileChanged(data.path());
+  if (sorting) {
+    const std::int16_t copy_no =
+        files.OpenRecordFile((data_path.parent_path() / kSortCopyName).string());
+    try {
+      files.WriteBytes(copy_no, 0, bytes.data(), bytes.size());
+    } catch (...) {
+      files.Close(copy_no);
+      throw;
+    }
+    files.Close(copy_no);
+  }
+
+  ReplaceProgress progress;
   try {
-    if (sorting)
-      copy_no = files.OpenRecordFile((data_path.parent_path() / kSortCopyName).string());
-    // Opened empty: whatever an interrupted rewrite left under this name is
-    // never taken for data.
-    out = env.CreateFile(work);
-    std::int32_t out_slot = 1;
-    for (const std::int32_t slot : SortedSlots(plan, read)) {
-      const ReminderRecord r = read(slot);
-      if (copy_no) files.WriteSlot(copy_no, out_slot, r);
-      const RecordBytes bytes = EncodeRecord(r);
-      out->WriteAt(static_cast<std::uint64_t>(out_slot - 1) * kRecordLength, bytes.data(),
-                   bytes.size());
-      result.last = r;
-      ++out_slot;
-    }
-    out->Sync();
-    out.reset();
-    env.RenameFile(work, data.path());
-    result.replaced = true;
-    result.count = out_slot - 1;
-    data.Close();
-    data.Reopen();
-    // The new name is durable only once the folder is.
-    env.SyncFolder(folder);
-    if (copy_no) files.Close(copy_no);
-    data.SetRecordBuffer(result.last);
+    result.written = data.Replace(read.identity(), std::move(bytes), folder, progress);
   } catch (...) {
-    out.reset();
-    if (copy_no && files.IsOpen(copy_no)) files.Close(copy_no);
-    if (!result.replaced) {
-      try {
-        if (env.FileExists(work)) env.DeleteFile(work);
-      } catch (const FileError&) {
-        // The leftover is never read; the first failure is the one reported.
-      }
-    }
+    result.replaced = progress.replaced;
     throw;
   }
+  result.replaced = true;
+  data.SetRecordBuffer(result.last);
 }
 
 }  // namespace tolvek

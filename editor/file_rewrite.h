@@ -17,7 +17,7 @@
 namespace tolvek {
 
 // The name the new file is written under before it replaces the data file.
-inline constexpr const char* kSortWorkName = "Tolvek.Dat.new";
+inline constexpr const char* kSortWorkName = kDataWorkFile;
 // The sort's copy of the records it wrote, beside the data file.
 inline constexpr const char* kSortCopyName = "Tmp.Tmp";
 
@@ -28,8 +28,8 @@ enum class RewriteOrder {
 
 struct Rewrite {
   RewriteOrder order = RewriteOrder::DayNumbers;
-  // Slots 1..count of the data file; a slot past its end reads as the empty
-  // record, so Add passes one more than the file holds.
+  // Slots 1..count of the records read; a slot past their end reads as the
+  // empty record, so Add passes one more than the file holds.
   std::int32_t count = 0;
   // A slot left out (Delete); 0 for none.
   std::int32_t skip_slot = 0;
@@ -44,14 +44,18 @@ struct RewriteResult {
   bool replaced = false;   // the new file has taken the data file's place
   std::int32_t count = 0;  // records in the new file
   ReminderRecord last;     // the last record written
+  RecordSet written;       // the new file as written, for the command to list
 };
 
-// Rewrites the data file by plan. leap_flag is the current year's, for the
-// day numbers the sort computes. folder is the data file's folder, named in
-// full should syncing it fail. On return the data file is open again on the
-// new file and everything is on disk, synced. Throws FileError; until
-// result.replaced the data file is as it was and the working file is gone.
-void RewriteDataFile(DataFile& data, const Rewrite& plan, std::int16_t leap_flag,
-                     const std::string& folder, RewriteResult& result);
+// Rewrites the data file by plan from `read`, the records the command read
+// from it (DataFile::ReadAll). leap_flag is the current year's, for the day
+// numbers the sort computes. folder is the data file's folder, named in full
+// should syncing it fail. The new file replaces the data file only if that is
+// still the file `read` came from: otherwise DataFileChanged is thrown and
+// nothing is written. On return the data file is open again on the new file
+// and everything is on disk, synced. Throws FileError; until result.replaced
+// the data file is as it was and the working file is gone.
+void RewriteDataFile(DataFile& data, const RecordSet& read, const Rewrite& plan,
+                     std::int16_t leap_flag, const std::string& folder, RewriteResult& result);
 
 }  // namespace tolvek

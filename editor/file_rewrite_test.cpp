@@ -67,8 +67,11 @@ TEST_F(FileRewriteTest, WritesTheNewFileInItsOrderAndReplacesTheDataFile) {
     SCOPED_TRACE(c.what);
     Prepare(kStored);
     RewriteResult result;
-    RewriteDataFile(data_, c.plan, 0, world_.temp.path(), result);
+    RewriteDataFile(data_, data_.ReadAll(), c.plan, 0, world_.temp.path(), result);
     const auto stored = ReadRecords(Path("Tolvek.Dat"));
+    const std::vector<std::uint8_t>& written = result.written.bytes();
+    EXPECT_EQ(std::string(written.begin(), written.end()), ReadFileBytes(Path("Tolvek.Dat")));
+    EXPECT_TRUE(data_.StillAsRead(result.written));
     EXPECT_EQ(Events(stored), c.events);
     EXPECT_TRUE(result.replaced);
     EXPECT_EQ(result.count, static_cast<std::int32_t>(c.events.size()));
@@ -96,7 +99,7 @@ TEST_F(FileRewriteTest, AFailureBeforeTheReplacementLeavesTheDataFileAndNoWorkFi
     env_.FailAt(kEveryWritingOp, nth, EIO);
     RewriteResult result;
     try {
-      RewriteDataFile(data_, plan, 0, world_.temp.path(), result);
+      RewriteDataFile(data_, data_.ReadAll(), plan, 0, world_.temp.path(), result);
     } catch (const FileError& e) {
       EXPECT_EQ(e.reason(), "Input/output error");
     }
@@ -109,6 +112,24 @@ TEST_F(FileRewriteTest, AFailureBeforeTheReplacementLeavesTheDataFileAndNoWorkFi
     else EXPECT_EQ(ReadRecords(Path("Tolvek.Dat")).size(), 8u);
   }
   EXPECT_GT(failures, 5);
+}
+
+TEST_F(FileRewriteTest, AFileChangedSinceTheCommandReadItIsNotWritten) {
+  const std::vector<ReminderRecord> theirs = {MakeRecord(7, 7, 0, "Theirs")};
+  for (const RewriteOrder order : {RewriteOrder::DayNumbers, RewriteOrder::Slots}) {
+    Prepare(kStored);
+    const RecordSet read = data_.ReadAll();
+    WriteFileBytes(Path("other.dat"), EncodeRecords(theirs));
+    fs::rename(Path("other.dat"), Path("Tolvek.Dat"));
+    RewriteResult result;
+    EXPECT_THROW(RewriteDataFile(data_, read, {order, 9, 0, {{9, MakeRecord(2, 2, 0, "Added")}}}, 0,
+                                 world_.temp.path(), result),
+                 DataFileChanged);
+    EXPECT_FALSE(result.replaced);
+    EXPECT_EQ(ReadRecords(Path("Tolvek.Dat")), theirs);
+    EXPECT_FALSE(fs::exists(Path(kSortWorkName)));
+    EXPECT_FALSE(fs::exists(Path("Tmp.Tmp")));
+  }
 }
 
 }  // namespace
