@@ -58,10 +58,18 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake 
 
 # The program folder.
 for f in tolvek tolvek-autostart; do [ -x "$prefix/$f" ] || fail "$f is missing or not executable"; done
-for f in tolvek.wav tolvek.png tolvek-print.so tolvek.desktop tolvek.desktop.in; do [ -s "$prefix/$f" ] || fail "$f is missing"; done
+for f in tolvek.wav tolvek.png tolvek-print.so tolvek-ical.so tolvek.desktop tolvek.desktop.in; do [ -s "$prefix/$f" ] || fail "$f is missing"; done
 [ "$(head -c 4 "$prefix/tolvek.wav")" = RIFF ] || fail "tolvek.wav is no wave file"
 [ "$(od -An -c -N 4 "$prefix/tolvek.png" | tr -d ' ')" = "211PNG" ] || fail "tolvek.png is no PNG picture"
 [ ! -e "$prefix/Tolvek.Dat" ] || fail "the install brought a data file"
+# The terminal commands from the installed folder, with no display: the
+# export finds its module beside the program, and neither creates a data file.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/tolvek" --export-ics - >"$work/export.ics" ||
+  fail "the installed program does not export"
+head -1 "$work/export.ics" | grep -q '^BEGIN:VCALENDAR' || fail "the export is no iCalendar file"
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/tolvek" --list)" = "No Events Scheduled." ] ||
+  fail "the installed program does not list"
+[ ! -e "$prefix/Tolvek.Dat" ] || fail "a terminal command made a data file"
 
 # The desktop entry: valid, and read back by the desktop's own library it
 # names the installed program, its folder and its icon.

@@ -3,10 +3,15 @@
 #include <cstdlib>
 
 #include "app/caret_blink.h"
+#include "app/command_line.h"
 #include "app/windows.h"
 #include "platform/real_services.h"
 
 int main(int argc, char** argv) {
+  // --help, --version, --list, --export-ics: decided before any window
+  // application exists, since they must run without a display.
+  if (tolvek::WantsTerminal(argc, argv)) return tolvek::RunTerminal(argc, argv);
+
   QApplication qt(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // the window registry decides
   QApplication::setApplicationName("Tolvek");

@@ -28,27 +28,30 @@ machine_snapshot() {
   process_list >"$dir/processes.before"
 }
 
-# Processes, other than this shell, that carry this run's mark.
+# Processes, other than this shell, that carry this run's mark. A process
+# that ends meanwhile, or one whose environment is not ours to read, is
+# passed over in silence.
 marked_processes() {
-  local pid
+  local env_file pid
   for env_file in /proc/[0-9]*/environ; do
     pid=${env_file#/proc/}; pid=${pid%/environ}
     [ "$pid" = $$ ] && continue
-    tr '\0' '\n' <"$env_file" 2>/dev/null | grep -qx "TOLVEK_TEST_RUN=$TOLVEK_TEST_RUN" || continue
+    { tr '\0' '\n' <"$env_file"; } 2>/dev/null | grep -qx "TOLVEK_TEST_RUN=$TOLVEK_TEST_RUN" || continue
     # This shell's own children (the pipeline above) are no leftovers.
-    [ "$(awk '{print $4}' "/proc/$pid/stat" 2>/dev/null)" = $$ ] && continue
-    ps -o pid=,args= -p "$pid" 2>/dev/null
+    [ "$({ awk '{print $4}' "/proc/$pid/stat"; } 2>/dev/null)" = $$ ] && continue
+    ps -o pid=,args= -p "$pid" 2>/dev/null || true
   done
 }
 
+# A passing check prints one line, its verdict; a failing one says what
+# changed.
 machine_check() {
   local dir=$1 status=0
   system_printers >"$dir/printers.after"
   process_list >"$dir/processes.after"
-  echo "machine check: the system's print server before and after the suite:"
-  sed 's/^/  /' "$dir/printers.before"
-  if ! diff -u "$dir/printers.before" "$dir/printers.after"; then
-    echo "machine check: FAILED: the suite changed the system's printers" >&2
+  if ! cmp -s "$dir/printers.before" "$dir/printers.after"; then
+    echo "machine check: FAILED: the suite changed the system's printers:" >&2
+    diff -u "$dir/printers.before" "$dir/printers.after" >&2 || true
     status=1
   fi
   local left
@@ -58,25 +61,16 @@ machine_check() {
     echo "$left" >&2
     status=1
   fi
-  # Lines of processes that are new after the suite (by process id and command).
+  # Under CI nothing else runs: a process that is new after the suite (by
+  # process id and command) is the suite's. On a desktop others start
+  # processes all the time; the mark above finds the suite's.
   local new
   new=$(comm -13 "$dir/processes.before" "$dir/processes.after")
-  if [ -n "$new" ]; then
-    if [ "${CI:-}" = true ]; then
-      echo "machine check: FAILED: processes that were not there before the suite:" >&2
-      echo "$new" >&2
-      status=1
-    else
-      echo "machine check: note: $(echo "$new" | wc -l) processes started meanwhile by others (not the suite's), for example:"
-      echo "$new" | head -5 | cut -c1-120 | sed 's/^/  /'
-    fi
+  if [ -n "$new" ] && [ "${CI:-}" = true ]; then
+    echo "machine check: FAILED: processes that were not there before the suite:" >&2
+    echo "$new" >&2
+    status=1
   fi
-  local gone
-  gone=$(comm -23 "$dir/processes.before" "$dir/processes.after")
-  if [ -n "$gone" ]; then
-    echo "machine check: note: $(echo "$gone" | wc -l) processes ended during the suite, for example:"
-    echo "$gone" | head -5 | cut -c1-120 | sed 's/^/  /'
-  fi
-  [ $status = 0 ] && echo "machine check: the same printers and processes before and after the suite"
+  [ $status = 0 ] && echo "machine check: the system's printers and the processes as the suite found them"
   return $status
 }

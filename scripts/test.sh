@@ -2,30 +2,10 @@
 # Sets up this machine, builds Tolvek and runs every test, with the real
 # audio and print servers that the tests use started for the run, private to
 # it. Afterwards it checks that the machine is as the run found it: the
-# system's printers and the list of processes.
+# system's printers and the list of processes (scripts/suite.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+bash scripts/setup.sh test
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 cmake --build build
-
-source scripts/services.sh
-source scripts/machine_check.sh
-check_dir=$(mktemp -d "${TMPDIR:-/tmp}/tolvek-check.XXXXXX")
-machine_snapshot "$check_dir"
-
-finish() {
-  local status=$?
-  trap - EXIT INT TERM
-  stop_services
-  machine_check "$check_dir" || status=1
-  rm -rf "$check_dir"
-  exit $status
-}
-trap finish EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-start_services
-
-cd build
-ctest --output-on-failure -j2
+exec bash scripts/suite.sh build
