@@ -96,7 +96,7 @@ void BM_EditorFillGrid(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   EditorWorld w(n, true);
   EditorForm* e = w.Open();
-  for (auto _ : state) e->FillGrid(w.app().data.ReadAll());
+  for (auto _ : state) e->FillGrid();
   Label(state, n);
 }
 
@@ -135,7 +135,7 @@ void BM_EditorAdd(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     w.Restore(e);
-    for (int i = 0; i < 6; ++i) e->Fieldboxes[i + 1]->setText(typed[i]);
+    for (int i = 0; i < 6; ++i) e->field_boxes_[i + 1]->setText(typed[i]);
     state.ResumeTiming();
     e->AddClick();
   }

@@ -13,8 +13,6 @@ LoadedFile LoadDataFile(DataFile& data, const DateContext& dates, const DateTime
     out.records = records.Count();
     out.moved = RollForward(records, dates, today, [&collect](const ReminderRecord& r) { collect.Add(r); });
     out.due = collect.Take();
-    if (out.records > 0) data.SetRecordBuffer(records.At(out.records));
-    out.store_error.reset();
     if (out.moved == 0) return out;
 
     const FileIdentity read_from = records.identity();
@@ -23,11 +21,11 @@ LoadedFile LoadDataFile(DataFile& data, const DateContext& dates, const DateTime
       data.Replace(read_from, std::move(records).TakeBytes(), folder, progress);
       out.replaced = true;
       return out;
-    } catch (const DataFileChanged& changed) {
+    } catch (const DataFileChanged&) {
       // Another program wrote the file after it was read: its records are
       // the ones to move on and show.
       if (attempt == kLoadAttempts) {
-        out.store_error = changed;
+        out.kept_changing = true;
         return out;
       }
     } catch (const FileError& error) {

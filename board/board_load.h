@@ -27,9 +27,12 @@ struct LoadedFile {
   std::int32_t records = 0;  // whole records read
   std::int32_t moved = 0;    // records the roll-forward moved on
   // Why the moved records could not be stored; the file then holds the
-  // records as they were (unless the error says the replacement had
-  // happened: `replaced`), and they move at the next load.
+  // records as they were (unless the replacement had happened: `replaced`),
+  // and they move at the next load.
   std::optional<FileError> store_error;
+  // Another program changed the file each time it was read: the moved
+  // records were not stored, its file stays as it left it.
+  bool kept_changing = false;
   bool replaced = false;  // the moved records took the data file's place
 };
 
@@ -44,12 +47,11 @@ struct LoadedFile {
 // file, the folder synced), so that a power cut at any point leaves the old
 // records or the new ones, each whole; that happens only if the data file is
 // still the one read, and otherwise the load reads it again, rolls and
-// collects anew (kLoadAttempts times at most). The record buffer ends as the
-// last record.
+// collects anew (kLoadAttempts times at most).
 //
 // Throws FileError when the file cannot be read. A failure to store the
-// moved records does not throw: it is in store_error, and the board is
-// there all the same.
+// moved records does not throw: it is in store_error (or kept_changing), and
+// the board is there all the same.
 LoadedFile LoadDataFile(DataFile& data, const DateContext& dates, const DateTime& today,
                         const std::string& folder);
 

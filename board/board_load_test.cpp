@@ -49,7 +49,6 @@ TEST(LoadDataFileTest, ReadsOnceAndWritesNothingWhenNothingMoves) {
   EXPECT_EQ(loaded.moved, 0);
   EXPECT_FALSE(loaded.replaced);
   EXPECT_EQ(w.env.IdentityAt(w.path()), before);
-  EXPECT_EQ(w.data.RecordBuffer(), settled.back());
 }
 
 TEST(LoadDataFileTest, MovedRecordsReplaceTheWholeFile) {
@@ -122,7 +121,7 @@ TEST(LoadDataFileTest, AFileChangedBeforeTheReplacementIsReadAgainAndNeverWritte
     } else {
       // Still changing after every read: their file stays as they left it.
       EXPECT_FALSE(loaded.replaced);
-      ASSERT_TRUE(loaded.store_error);
+      EXPECT_TRUE(loaded.kept_changing);
       EXPECT_EQ(ReadFileBytes(w.path()), EncodeRecords(theirs));
     }
     EXPECT_FALSE(fs::exists(w.PathOf(kDataWorkFile)));

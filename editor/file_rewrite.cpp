@@ -10,9 +10,6 @@
 namespace tolvek {
 namespace {
 
-// Day numbers above it are not picked by the selection; they follow after.
-constexpr std::int16_t kLargestSorted = 998;
-
 // The order in which the slots go into the new file.
 std::vector<std::int32_t> SortedSlots(const Rewrite& plan,
                                       const std::function<ReminderRecord(std::int32_t)>& read) {
@@ -27,13 +24,13 @@ std::vector<std::int32_t> SortedSlots(const Rewrite& plan,
   }
   // Selection: each pass takes the smallest day number of 998 or less that
   // is left, the last slot of equal ones. Once the running minimum is 0 a
-  // pass looks no further, so records of day number 0 keep their order. The
-  // passes work on the day numbers alone, taken once from each record.
+  // pass looks no further, so records of day number 0 keep their order. Each
+  // record's day number is taken once: the passes work on those numbers.
   std::vector<std::int16_t> day_nos(static_cast<std::size_t>(count) + 1, 0);
   for (std::int32_t i = 1; i <= count; ++i)
     if (!taken[i]) day_nos[i] = read(i).DayNo;
   for (;;) {
-    std::int16_t min = kLargestSorted;
+    std::int16_t min = kLargestOrderedDayNo;
     std::int32_t pick = 0;
     for (std::int32_t i = 1; i <= count && min != 0; ++i) {
       if (taken[i]) continue;
@@ -55,39 +52,59 @@ std::vector<std::int32_t> SortedSlots(const Rewrite& plan,
 
 }  // namespace
 
-void RewriteDataFile(DataFile& data, const RecordSet& read, const Rewrite& plan,
-                     std::int16_t leap_flag, const std::string& folder, RewriteResult& result) {
+void RewriteDataFile(DataFile& data, const Rewrite& plan, std::int16_t leap_flag,
+                     const std::string& folder, RewriteResult& result) {
   result = RewriteResult{};
   FileTable& files = data.files();
+  Env& env = data.env();
   const std::filesystem::path data_path(data.path());
   const bool sorting = plan.order == RewriteOrder::DayNumbers;
 
-  auto record = [&](std::int32_t slot) {
+  // A folder or data file this process may not change fails the store
+  // before any file is touched, whatever the permission bits of the
+  // working files would allow: a data file marked read-only is not replaced.
+  env.CheckWritable(folder);
+  env.CheckWritable(data.path());
+
+  // The file's records, read once, in one go: the check, the order and the
+  // new file all come from them, and they live only while this rewrite runs.
+  const RecordSet records = data.ReadAll();
+  const std::int32_t stored = records.Count();
+  for (std::int32_t slot = 1; slot <= stored; ++slot) result.found.Add(records.At(slot));
+  if (plan.expect) {
+    const Expected& expect = *plan.expect;
+    const bool as_listed = result.found == expect.listed && expect.slot >= 1 &&
+                           expect.slot <= stored && records.At(expect.slot) == expect.loaded;
+    if (!as_listed) throw RecordsChanged();
+  }
+
+  auto read = [&](std::int32_t slot) {
     const auto given = plan.instead.find(slot);
-    ReminderRecord r = given != plan.instead.end() ? given->second : read.At(slot);
+    ReminderRecord r = given != plan.instead.end() ? given->second : records.At(slot);
     if (sorting) ComputeDayNo(r, leap_flag);
     return r;
   };
 
-  // The new file, made in memory from the records read.
-  const std::vector<std::int32_t> order = SortedSlots(plan, record);
+  // The new file, made in memory.
+  const std::vector<std::int32_t> order = SortedSlots(plan, read);
   std::vector<std::uint8_t> bytes(order.size() * kRecordLength);
   for (std::size_t i = 0; i < order.size(); ++i) {
-    result.last = record(order[i]);
+    result.last = read(order[i]);
+    result.written.Add(result.last);
     const RecordBytes b = EncodeRecord(result.last);
     std::copy(b.begin(), b.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i * kRecordLength));
   }
-  result.count = static_cast<std::int32_t>(order.size());
+
+  // Nothing is written, the sort's copy included, over a file another
+  // program has changed since it was read; Replace checks again at the last
+  // moment.
+  if (!data.StillAsRead(records)) throw RecordsChanged();
 
   // "Tmp.Tmp" is still written by every sort, though nothing reads it back:
   // it has always been the sort's copy of the sorted records left beside the
   // data file, and users who keep it as the last sort's copy find it there.
   // The data file no longer passes through it; it is replaced from the
   // working file, which is complete and synced first.
-  // Nothing is written, the sort's copy included, for a file another program
-  // has changed since the command read it; Replace checks again at the last
-  // moment.
-  if (!data.StillAsRead(read)) throw DataFileChanged(data.path());
   if (sorting) {
     const std::int16_t copy_no =
         files.OpenRecordFile((data_path.parent_path() / kSortCopyName).string());
@@ -100,15 +117,17 @@ void RewriteDataFile(DataFile& data, const RecordSet& read, const Rewrite& plan,
     files.Close(copy_no);
   }
 
+  result.count = static_cast<std::int32_t>(order.size());
   ReplaceProgress progress;
   try {
-    result.written = data.Replace(read.identity(), std::move(bytes), folder, progress);
+    data.Replace(records.identity(), std::move(bytes), folder, progress);
+  } catch (const DataFileChanged&) {
+    throw RecordsChanged();
   } catch (...) {
     result.replaced = progress.replaced;
     throw;
   }
   result.replaced = true;
-  data.SetRecordBuffer(result.last);
 }
 
 }  // namespace tolvek

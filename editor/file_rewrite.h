@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "store/data_file.h"
@@ -26,16 +28,34 @@ enum class RewriteOrder {
   DayNumbers,  // the sort: ascending day number, each day number computed afresh
 };
 
+// What a rewrite that writes over a stored record, or leaves one out, expects
+// to find in the data file: the records as the editor listed them, and in
+// slot the very record it loaded into its boxes.
+struct Expected {
+  RecordsFingerprint listed;
+  std::int32_t slot = 0;
+  ReminderRecord loaded;
+};
+
+// The data file is not as the rewrite expected: another program changed it.
+// Nothing was written.
+class RecordsChanged : public std::runtime_error {
+ public:
+  RecordsChanged() : std::runtime_error("the data file was changed by another program") {}
+};
+
 struct Rewrite {
   RewriteOrder order = RewriteOrder::DayNumbers;
-  // Slots 1..count of the records read; a slot past their end reads as the
-  // empty record, so Add passes one more than the file holds.
+  // Slots 1..count of the data file; a slot past its end reads as the empty
+  // record, so Add passes one more than the file holds.
   std::int32_t count = 0;
   // A slot left out (Delete); 0 for none.
   std::int32_t skip_slot = 0;
   // Slots taken from here instead of the file: the record typed into the
   // boxes, stored together with the rest or not at all.
   std::map<std::int32_t, ReminderRecord> instead;
+  // When set, checked against the file as read, before anything is written.
+  std::optional<Expected> expect;
 };
 
 // How far a rewrite came; filled in as it goes, so that it also tells after
@@ -44,18 +64,22 @@ struct RewriteResult {
   bool replaced = false;   // the new file has taken the data file's place
   std::int32_t count = 0;  // records in the new file
   ReminderRecord last;     // the last record written
-  RecordSet written;       // the new file as written, for the command to list
+  RecordsFingerprint found;    // the data file's records as the rewrite read them
+  RecordsFingerprint written;  // the records of the new file
 };
 
-// Rewrites the data file by plan from `read`, the records the command read
-// from it (DataFile::ReadAll). leap_flag is the current year's, for the day
-// numbers the sort computes. folder is the data file's folder, named in full
-// should syncing it fail. The new file replaces the data file only if that is
-// still the file `read` came from: otherwise DataFileChanged is thrown and
-// nothing is written. On return the data file is open again on the new file
-// and everything is on disk, synced. Throws FileError; until result.replaced
-// the data file is as it was and the working file is gone.
-void RewriteDataFile(DataFile& data, const RecordSet& read, const Rewrite& plan,
-                     std::int16_t leap_flag, const std::string& folder, RewriteResult& result);
+// Rewrites the data file by plan. leap_flag is the current year's, for the
+// day numbers the sort computes. folder is the data file's folder, named in
+// full should syncing it fail. The data file is read once, in one go; with
+// plan.expect, what was read is checked first, and RecordsChanged thrown
+// before anything is written when it differs. RecordsChanged is thrown too,
+// with nothing written, when another program changes the file after it was
+// read (the file's identity, DataFile::StillAsRead, checked before anything
+// is written and again right before the replacement). On return the data file is
+// open again on the new file and everything is on disk, synced. Throws
+// FileError; until result.replaced the data file is as it was and the
+// working file is gone.
+void RewriteDataFile(DataFile& data, const Rewrite& plan, std::int16_t leap_flag,
+                     const std::string& folder, RewriteResult& result);
 
 }  // namespace tolvek

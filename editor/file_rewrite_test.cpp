@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
+#include "store/env_wrapper.h"
 #include "store/fault_env.h"
 #include "tests/support/data_file_world.h"
 #include "tests/support/records.h"
@@ -67,16 +70,12 @@ TEST_F(FileRewriteTest, WritesTheNewFileInItsOrderAndReplacesTheDataFile) {
     SCOPED_TRACE(c.what);
     Prepare(kStored);
     RewriteResult result;
-    RewriteDataFile(data_, data_.ReadAll(), c.plan, 0, world_.temp.path(), result);
+    RewriteDataFile(data_, c.plan, 0, world_.temp.path(), result);
     const auto stored = ReadRecords(Path("Tolvek.Dat"));
-    const std::vector<std::uint8_t>& written = result.written.bytes();
-    EXPECT_EQ(std::string(written.begin(), written.end()), ReadFileBytes(Path("Tolvek.Dat")));
-    EXPECT_TRUE(data_.StillAsRead(result.written));
     EXPECT_EQ(Events(stored), c.events);
     EXPECT_TRUE(result.replaced);
     EXPECT_EQ(result.count, static_cast<std::int32_t>(c.events.size()));
     EXPECT_EQ(result.last, stored.back());
-    EXPECT_EQ(data_.RecordBuffer(), stored.back());
     // The data file is open again, on the new file.
     EXPECT_EQ(data_.Count(), result.count);
     EXPECT_FALSE(fs::exists(Path(kSortWorkName)));
@@ -99,7 +98,7 @@ TEST_F(FileRewriteTest, AFailureBeforeTheReplacementLeavesTheDataFileAndNoWorkFi
     env_.FailAt(kEveryWritingOp, nth, EIO);
     RewriteResult result;
     try {
-      RewriteDataFile(data_, data_.ReadAll(), plan, 0, world_.temp.path(), result);
+      RewriteDataFile(data_, plan, 0, world_.temp.path(), result);
     } catch (const FileError& e) {
       EXPECT_EQ(e.reason(), "Input/output error");
     }
@@ -114,21 +113,45 @@ TEST_F(FileRewriteTest, AFailureBeforeTheReplacementLeavesTheDataFileAndNoWorkFi
   EXPECT_GT(failures, 5);
 }
 
-TEST_F(FileRewriteTest, AFileChangedSinceTheCommandReadItIsNotWritten) {
+// Another program replaces the data file when the rewrite starts its work
+// file, after the rewrite read the data file.
+class ReplacingEnv : public EnvWrapper {
+ public:
+  ReplacingEnv(Env& base, std::function<void()> replace) : EnvWrapper(base), replace_(std::move(replace)) {}
+  std::unique_ptr<RandomFile> CreateFile(const std::string& path) override {
+    if (replace_) std::exchange(replace_, nullptr)();
+    return EnvWrapper::CreateFile(path);
+  }
+  std::unique_ptr<RandomFile> OpenFile(const std::string& path) override {
+    // The sort's copy is opened before the work file is made.
+    if (replace_ && path.find("Tmp.Tmp") != std::string::npos) std::exchange(replace_, nullptr)();
+    return EnvWrapper::OpenFile(path);
+  }
+
+ private:
+  std::function<void()> replace_;
+};
+
+TEST_F(FileRewriteTest, AFileChangedAfterItWasReadIsNotWrittenOver) {
   const std::vector<ReminderRecord> theirs = {MakeRecord(7, 7, 0, "Theirs")};
   for (const RewriteOrder order : {RewriteOrder::DayNumbers, RewriteOrder::Slots}) {
     Prepare(kStored);
-    const RecordSet read = data_.ReadAll();
-    WriteFileBytes(Path("other.dat"), EncodeRecords(theirs));
-    fs::rename(Path("other.dat"), Path("Tolvek.Dat"));
+    files_.CloseAll();
+    ReplacingEnv env(env_, [&] {
+      WriteFileBytes(Path("other.dat"), EncodeRecords(theirs));
+      fs::rename(Path("other.dat"), Path("Tolvek.Dat"));
+    });
+    FileTable files(env);
+    DataFile data(files);
+    data.Open(Path("Tolvek.Dat"));
     RewriteResult result;
-    EXPECT_THROW(RewriteDataFile(data_, read, {order, 9, 0, {{9, MakeRecord(2, 2, 0, "Added")}}}, 0,
+    EXPECT_THROW(RewriteDataFile(data, {order, 9, 0, {{9, MakeRecord(2, 2, 0, "Added")}}}, 0,
                                  world_.temp.path(), result),
-                 DataFileChanged);
+                 RecordsChanged);
+    files.CloseAll();
     EXPECT_FALSE(result.replaced);
     EXPECT_EQ(ReadRecords(Path("Tolvek.Dat")), theirs);
     EXPECT_FALSE(fs::exists(Path(kSortWorkName)));
-    EXPECT_FALSE(fs::exists(Path("Tmp.Tmp")));
   }
 }
 

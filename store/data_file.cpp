@@ -1,7 +1,7 @@
 #include "store/data_file.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 
@@ -26,6 +26,14 @@ void RecordSet::Put(std::int32_t slot, const ReminderRecord& record) {
   std::copy(b.begin(), b.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
+void RecordsFingerprint::Add(const ReminderRecord& record) {
+  for (const std::uint8_t byte : EncodeRecord(record)) {
+    hash_ ^= byte;
+    hash_ *= 1099511628211ull;
+  }
+  ++count_;
+}
+
 void DataFile::Open(const std::string& path) {
   const std::int16_t no = files_->FreeFile();
   files_->Open(no, path);
@@ -40,7 +48,7 @@ void DataFile::Close() {
 void DataFile::FollowPath() {
   if (!IsOpen()) return;
   if (files_->IsAtPath(file_no_)) return;
-  if (!env().FileExists(path_)) throw FileError("find", path_, ENOENT);
+  if (!env().FileExists(path_)) throw FileError(FileError::Kind::Missing, path_, ENOENT);
   const std::int16_t no = file_no_;
   files_->Close(no);
   files_->Open(no, path_);
@@ -48,14 +56,14 @@ void DataFile::FollowPath() {
 
 std::int32_t DataFile::Count() { return files_->RecordCount(file_no_); }
 
-const ReminderRecord& DataFile::Read(std::int32_t slot) {
-  files_->ReadSlot(file_no_, slot, buffer_);
-  return buffer_;
+ReminderRecord DataFile::Read(std::int32_t slot) {
+  ReminderRecord record;
+  files_->ReadSlot(file_no_, slot, record);
+  return record;
 }
 
 void DataFile::Write(std::int32_t slot, const ReminderRecord& record) {
-  buffer_ = record;
-  files_->WriteSlot(file_no_, slot, buffer_);
+  files_->WriteSlot(file_no_, slot, record);
 }
 
 void DataFile::Sync() { files_->Sync(file_no_); }
@@ -63,13 +71,13 @@ void DataFile::Sync() { files_->Sync(file_no_); }
 RecordSet DataFile::ReadAll() {
   for (int attempt = 1;; ++attempt) {
     const FileIdentity before = files_->IdentityOf(file_no_);
-    if (before.size > kLargestDataFile) throw FileError("read", path_, EFBIG);
+    if (before.size > kLargestDataFile) throw FileError(FileError::Kind::Read, path_, EFBIG);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(before.size));
     const std::size_t got =
         bytes.empty() ? 0 : files_->ReadBytes(file_no_, 0, bytes.data(), bytes.size());
     const FileIdentity after = files_->IdentityOf(file_no_);
     if (got == bytes.size() && after == before) return RecordSet(std::move(bytes), before);
-    if (attempt == kReadAttempts) throw FileError("read", path_, after == before ? EIO : EAGAIN);
+    if (attempt == kReadAttempts) throw FileError(FileError::Kind::Read, path_, after == before ? EIO : EAGAIN);
   }
 }
 
@@ -93,7 +101,7 @@ RecordSet DataFile::Replace(const FileIdentity& read_from, std::vector<std::uint
     out.reset();
     // As late as can be: another program's change made since the command
     // read the file is not written over.
-    if (!StillAsRead(read_from)) throw DataFileChanged(path_);
+    if (!StillAsRead(read_from)) throw DataFileChanged();
     env.RenameFile(work, path_);
     progress.replaced = true;
     Close();

@@ -1,6 +1,6 @@
 // The data file "Tolvek.Dat" as the windows use it: the file number it is
-// open on, its name, and the record every read and write of it passes
-// through. Nothing of its contents is kept from one command to the next:
+// open on and its name. Nothing of its contents is kept from one command to
+// the next:
 // a command that needs every record reads the whole file in one go
 // (ReadAll) into a RecordSet that lives as long as the command, and a command
 // that changes records writes the file anew (Replace), after checking that
@@ -12,8 +12,8 @@
 // command reads and writes the file the user sees, never one that is gone.
 #pragma once
 
-#include <cerrno>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -66,16 +66,32 @@ class RecordSet {
 
 // Replace found that another program changed or replaced the data file after
 // the command read it: nothing was written, the data file is as the other
-// program left it.
-class DataFileChanged : public FileError {
+// program left it. The command decides what to tell (the load reads the file
+// again; the editor says that another program changed it).
+class DataFileChanged : public std::runtime_error {
  public:
-  explicit DataFileChanged(const std::string& path) : FileError("replace", path, ESTALE) {}
+  DataFileChanged() : std::runtime_error("the data file was changed by another program") {}
 };
 
 // How far a Replace came; filled in as it goes, so that it also tells after a
 // failure.
 struct ReplaceProgress {
   bool replaced = false;  // the new file has taken the data file's name
+};
+
+// A fingerprint of records in slot order, to tell whether a file still holds
+// the records a window listed without keeping them: equal fingerprints mean
+// the same records in the same slots (a 64-bit FNV-1a hash of their bytes, so
+// a chance match is out of reach).
+class RecordsFingerprint {
+ public:
+  void Add(const ReminderRecord& record);
+  std::int32_t count() const { return count_; }
+  bool operator==(const RecordsFingerprint&) const = default;
+
+ private:
+  std::uint64_t hash_ = 14695981039346656037ull;
+  std::int32_t count_ = 0;
 };
 
 class DataFile {
@@ -98,17 +114,16 @@ class DataFile {
   const std::string& path() const { return path_; }
 
   // When another file now has the name, closes the old one and opens that
-  // one on the same number. Throws FileError ("find") when no file has the
+  // one on the same number. Throws FileError (Missing) when no file has the
   // name any more: it was deleted, and a command must not go on as if the
   // file were merely empty.
   void FollowPath();
 
   // Records in the file (its length divided by 42).
   std::int32_t Count();
-  // Reads slot (from 1) into the record buffer and returns it; past the
-  // end, the empty record.
-  const ReminderRecord& Read(std::int32_t slot);
-  // Writes record into slot; it becomes the record buffer.
+  // Reads slot (from 1); past the end, the empty record.
+  ReminderRecord Read(std::int32_t slot);
+  // Writes record into slot; past the end the file grows.
   void Write(std::int32_t slot, const ReminderRecord& record);
   // Makes what was written durable.
   void Sync();
@@ -142,19 +157,10 @@ class DataFile {
   RecordSet Replace(const FileIdentity& read_from, std::vector<std::uint8_t> bytes,
                     const std::string& folder, ReplaceProgress& progress);
 
-  // The record the last read or write passed through.
-  const ReminderRecord& RecordBuffer() const { return buffer_; }
-  void SetRecordBuffer(const ReminderRecord& record) { buffer_ = record; }
-  // The editor's copy of the record it shows, to tell whether it was changed.
-  const ReminderRecord& LoadedRecord() const { return loaded_; }
-  void SetLoadedRecord(const ReminderRecord& record) { loaded_ = record; }
-
  private:
   FileTable* files_;
   std::int16_t file_no_ = 0;
   std::string path_;
-  ReminderRecord buffer_;
-  ReminderRecord loaded_;
 };
 
 // Opens the program's data file (relative to the current folder) on the

@@ -31,6 +31,7 @@ class EnvWrapper : public Env {
   }
   void SyncFolder(const std::string& folder) override { target_->SyncFolder(folder); }
   bool FileExists(const std::string& path) override { return target_->FileExists(path); }
+  void CheckWritable(const std::string& path) override { target_->CheckWritable(path); }
   std::optional<FileIdentity> IdentityAt(const std::string& path) override {
     return target_->IdentityAt(path);
   }

@@ -80,9 +80,9 @@ class FaultEnv : public EnvWrapper {
   void ApplyPowerCut(bool torn);
 
   // Called by files opened through this Env; throws when the call must fail.
-  void Check(FileOp op, const std::string& operation, const std::string& path);
+  void Check(FileOp op, FileError::Kind kind, const std::string& path);
   // Throws when the power is out; counts nothing.
-  void CheckPower(const std::string& operation, const std::string& path);
+  void CheckPower(FileError::Kind kind, const std::string& path);
 
   std::unique_ptr<RandomFile> OpenFile(const std::string& path) override;
   std::unique_ptr<RandomFile> CreateFile(const std::string& path) override;
