@@ -30,13 +30,27 @@ bool OnDataFileItself(const FileError& error) {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// A file the program keeps beside the data file for its own work (the new
+// data file before it takes the old one's place, the sort's copy): the user
+// never heard of it, and its folder is what the user can act on.
+bool IsWorkingFile(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  return name == "Tmp.Tmp" || (name.starts_with(kDataFile) && name != kDataFile);
+}
+
 }  // namespace
 
 std::string FileErrorMessage(const FileError& error) {
-  // Operations on a folder name it themselves ("open the folder").
-  std::string text = "Tolvek could not " + error.operation() +
-                     (error.on_folder() ? " " : " the file ") + Quoted(error.path()) +
-                     ".\n\nReason: " + error.reason() + ".";
+  std::string text;
+  if (IsWorkingFile(error.path())) {
+    const std::string folder = std::filesystem::path(error.path()).parent_path().string();
+    text = "Tolvek could not write in its folder " + Quoted(folder.empty() ? "." : folder) +
+           ".\n\nReason: " + error.reason() + ".";
+  } else {
+    // Operations on a folder name it themselves ("open the folder").
+    text = "Tolvek could not " + error.operation() + (error.on_folder() ? " " : " the file ") +
+           Quoted(error.path()) + ".\n\nReason: " + error.reason() + ".";
+  }
   // The file was there when it was opened: something else took it away.
   if (error.kind() == FileError::Kind::Missing)
     text += "\n\nAnother program has moved or deleted it since Tolvek opened it.";

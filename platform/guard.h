@@ -12,6 +12,8 @@
 namespace tolvek {
 
 // "Tolvek could not write the file "Tolvek.Dat".\n\nReason: No space left on device."
+// A working file kept beside the data file ("Tmp.Tmp", the new data file
+// before it takes the old one's place) is spoken of as its folder.
 std::string FileErrorMessage(const FileError& error);
 
 // Whether the error is the system's refusal to let this process change a
