@@ -96,7 +96,7 @@ said() {
   said_lines=$(printf '%s\n' "$all" | grep -c "SPEECH OUTPUT" || true)
 }
 
-# Waits until Orca has said nothing new for two seconds (at most 20 s): a
+# Waits until Orca has said nothing new for three seconds (at most 20 s): a
 # window's load may take a while on a busy machine.
 settle() {
   local before now quiet=0
@@ -106,7 +106,7 @@ settle() {
     now=$(grep -c "SPEECH OUTPUT" "$speech" || true)
     if [ "$now" = "$before" ]; then quiet=$((quiet + 1)); else quiet=0; fi
     before=$now
-    [ "$quiet" -lt 4 ] || return 0
+    [ "$quiet" -lt 6 ] || return 0
   done
 }
 
@@ -116,10 +116,16 @@ report() {
   out "$(cat "$XDG_RUNTIME_DIR/said.txt")"
 }
 
+# Seconds from clock time $1 to clock time $2 (HH:MM:SS.fraction).
+since() {
+  echo "$1 $2" | awk '{ split($1, a, ":"); split($2, b, ":");
+    printf "%.2f", (b[1] * 3600 + b[2] * 60 + b[3]) - (a[1] * 3600 + a[2] * 60 + a[3]) }'
+}
+
 # Presses the keys, waits for Orca, prints what it said and how long after
 # the last key it began to speak.
 step() {
-  local what=$1 sent first
+  local what=$1 sent first last
   shift
   for key in "$@"; do
     sleep 0.4
@@ -128,11 +134,12 @@ step() {
   done
   settle
   first=$(grep "SPEECH OUTPUT" "$speech" | tail -n +"$((said_lines + 1))" | head -1 | cut -c1-15)
+  last=$(grep "SPEECH OUTPUT" "$speech" | tail -n +"$((said_lines + 1))" | tail -1 | cut -c1-15)
   out "## $what"
   if [ -n "$first" ]; then
-    out "    (began $(echo "$sent $first" | awk '{
-      split($1, a, ":"); split($2, b, ":");
-      printf "%.2f", (b[1] * 3600 + b[2] * 60 + b[3]) - (a[1] * 3600 + a[2] * 60 + a[3]) }') s after the key)"
+    out "    (spoke from $(since "$sent" "$first") s to $(since "$sent" "$last") s after the key)"
+  else
+    out "    (nothing)"
   fi
   report
 }
