@@ -7,8 +7,8 @@
 # screen, openbox, the accessibility bus, and Orca with its settings in the
 # walk's own folder. Orca speaks into nothing: what it would say is read from
 # its debug output (the lines "SPEECH OUTPUT: '...'"). Keys are typed through
-# the X server with xdotool, about two seconds apart so that Orca has spoken
-# before the next key. The program runs on four reminders, on 1 March 2028
+# the X server with xdotool; each step waits until Orca has been quiet for
+# three seconds, and says how long after the key Orca spoke. The program runs on four reminders, on 1 March 2028
 # (libfaketime), from a folder of its own.
 #
 # Needs the packages orca, at-spi2-core, dconf-gsettings-backend, xvfb,
@@ -57,6 +57,18 @@ cleanup() {
   desktop_session_stop
 }
 trap cleanup EXIT
+
+# Orca runs once per user, whatever the session: a walk that just ended may
+# still be stopping its own; another one (a user's desktop reader) is left
+# alone, and the walk does not run.
+for _ in $(seq 20); do
+  pgrep -u "$(id -u)" -x orca >/dev/null || break
+  sleep 0.5
+done
+if pgrep -u "$(id -u)" -x orca >/dev/null; then
+  echo "Another Orca runs for this user; the walk needs its own. Stop it first."
+  exit 1
+fi
 
 # Orca with its debug output written line by line, so that each step's
 # speech is in the file when the step ends.
