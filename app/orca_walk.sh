@@ -8,11 +8,11 @@
 # walk's own folder. Orca speaks into nothing: what it would say is read from
 # its debug output (the lines "SPEECH OUTPUT: '...'"). Keys are typed through
 # the X server with xdotool; each step waits until Orca has been quiet for
-# three seconds, and says how long after the key Orca spoke. The program runs on four reminders, on 1 March 2028
-# (libfaketime), from a folder of its own.
+# three seconds, and says how long after the key Orca spoke. The program runs
+# on four reminders, on 1 March 2028 (libfaketime), from a folder of its own.
 #
 # Needs the packages orca, at-spi2-core, dconf-gsettings-backend, xvfb,
-# openbox, xdotool, faketime and python3-gi. It takes about a minute and
+# openbox, xdotool, faketime and python3-gi. It takes three to five minutes and
 # needs a screen reader that CI does not install, so it is no ctest test:
 # app/accessibility_test.sh checks the same facts over the accessibility bus
 # and runs with every test run; this walk shows what a reader makes of them.
