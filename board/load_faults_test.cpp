@@ -162,7 +162,7 @@ class LoadFaultsTest : public QObject {
       if (c.shown) {
         QVERIFY2(form && form->isVisible(), c.what);
         QVERIFY2(world.messages.shown.empty(), c.what);
-        QVERIFY(form->Grid1->CellText(1, 4) == FromRecordText(expected[1][4]));
+        QVERIFY(form->board_grid_->CellText(1, 4) == FromRecordText(expected[1][4]));
       } else {
         // As any failure to read the file at start: a message, then the end.
         QCOMPARE(world.messages.shown.size(), std::size_t(1));
