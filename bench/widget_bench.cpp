@@ -66,6 +66,9 @@ class EditorWorld {
     WriteFileBytes(DataPath(), bytes_);
     OpenProgramDataFile(a.data);
     editor->RecCount = n_;
+    // The list as the file now holds it, which the editor checks before it
+    // writes over or leaves out a record.
+    editor->FillGrid();
     editor->RecNo = n_ + 1;
     editor->LoadRecord();
   }
