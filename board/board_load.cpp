@@ -4,15 +4,22 @@
 
 namespace tolvek {
 
+std::int32_t RollAndCollect(RecordSet& records, const DateContext& dates, const DateTime& today,
+                            DueTable& due) {
+  DueCollector collect(dates, today.year);
+  const std::int32_t moved =
+      RollForward(records, dates, today, [&collect](const ReminderRecord& r) { collect.Add(r); });
+  due = collect.Take();
+  return moved;
+}
+
 LoadedFile LoadDataFile(DataFile& data, const DateContext& dates, const DateTime& today,
                         const std::string& folder) {
   LoadedFile out;
   for (int attempt = 1;; ++attempt) {
     RecordSet records = data.ReadAll();
-    DueCollector collect(dates, today.year);
     out.records = records.Count();
-    out.moved = RollForward(records, dates, today, [&collect](const ReminderRecord& r) { collect.Add(r); });
-    out.due = collect.Take();
+    out.moved = RollAndCollect(records, dates, today, out.due);
     if (out.moved == 0) return out;
 
     const FileIdentity read_from = records.identity();

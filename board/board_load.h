@@ -36,6 +36,14 @@ struct LoadedFile {
   bool replaced = false;  // the moved records took the data file's place
 };
 
+// Rolls every record of records to its next occurrence (RollForward) and
+// collects the due board from them in the same pass: the load's work on the
+// records it read, in memory. Returns the number of records moved. The
+// terminal listing runs the same function on its read-only copy of the
+// file, so the two boards can never disagree.
+std::int32_t RollAndCollect(RecordSet& records, const DateContext& dates, const DateTime& today,
+                            DueTable& due);
+
 // The load's work on the data file open on data. dates must be today's (the
 // month view's redraw leaves them so), current_year today's year. folder is
 // the data file's folder, named in full should syncing it fail.

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "board/board_load.h"
 #include "board/roll_forward.h"
 #include "store/env.h"
 
@@ -67,12 +68,17 @@ void MoveOnInMemory(std::vector<ReminderRecord>& records, const DateTime& day) {
 
 BoardSnapshot BoardAsOf(std::vector<ReminderRecord> records, const DateTime& day) {
   const DateContext dates = DatesOf(day);
-  DueCollector collect(dates, day.year);
-  for (ReminderRecord& r : records) {
-    RollToNextOccurrence(r, dates, day);
-    collect.Add(r);
+  // The records as the load holds the file it read, so that the very code
+  // of the load rolls them and collects the board.
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(records.size() * kRecordLength);
+  for (const ReminderRecord& r : records) {
+    const RecordBytes encoded = EncodeRecord(r);
+    bytes.insert(bytes.end(), encoded.begin(), encoded.end());
   }
-  DueTable due = collect.Take();
+  RecordSet read(std::move(bytes), FileIdentity{});
+  DueTable due;
+  RollAndCollect(read, dates, day, due);
   BoardSnapshot board;
   board.rows = EmptyBoardRows();
   board.row_count = OrderDue(due, dates.TodayNo, day.year, board.rows).rows;
