@@ -134,10 +134,11 @@ class GridCells : public QAbstractTableModel {
 // valid while it lies outside the reader's rows and columns.
 class GridAccessible;
 
-class GridHeaderAccessible : public QAccessibleInterface {
+// What a column header and a cell have in common for a screen reader: a
+// leaf of the grid with no object of its own.
+class GridPartAccessible : public QAccessibleInterface {
  public:
-  GridHeaderAccessible(Grid* grid, int col) : grid_(grid), col_(col) {}
-  bool isValid() const override { return grid_ && col_ < grid_->FirstReaderCol() + grid_->ReaderCols(); }
+  explicit GridPartAccessible(Grid* grid) : grid_(grid) {}
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
   QAccessibleInterface* focusChild() const override { return nullptr; }
@@ -146,6 +147,15 @@ class GridHeaderAccessible : public QAccessibleInterface {
   QAccessibleInterface* child(int) const override { return nullptr; }
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+ protected:
+  QPointer<Grid> grid_;
+};
+
+class GridHeaderAccessible : public GridPartAccessible {
+ public:
+  GridHeaderAccessible(Grid* grid, int col) : GridPartAccessible(grid), col_(col) {}
+  bool isValid() const override { return grid_ && col_ < grid_->FirstReaderCol() + grid_->ReaderCols(); }
   QString text(QAccessible::Text t) const override {
     return grid_ && t == QAccessible::Name ? grid_->ColumnName(col_) : QString();
   }
@@ -155,26 +165,17 @@ class GridHeaderAccessible : public QAccessibleInterface {
   QAccessible::State state() const override { return {}; }
 
  private:
-  QPointer<Grid> grid_;
   int col_;
 };
 
-class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class GridCellAccessible : public GridPartAccessible, public QAccessibleTableCellInterface {
  public:
-  GridCellAccessible(Grid* grid, int row, int col) : grid_(grid), row_(row), col_(col) {}
+  GridCellAccessible(Grid* grid, int row, int col) : GridPartAccessible(grid), row_(row), col_(col) {}
 
   bool isValid() const override {
     return grid_ && row_ >= 1 && row_ <= grid_->ReaderRows() && col_ >= grid_->FirstReaderCol() &&
            col_ < grid_->FirstReaderCol() + grid_->ReaderCols();
   }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
-  QAccessibleInterface* focusChild() const override { return nullptr; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(grid_.data()); }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QString text(QAccessible::Text t) const override {
     return grid_ && t == QAccessible::Name ? grid_->CellText(row_, col_) : QString();
   }
@@ -215,7 +216,6 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
  private:
   QModelIndex Index() const { return grid_->model()->index(row_, col_); }
 
-  QPointer<Grid> grid_;
   int row_;
   int col_;
 };
