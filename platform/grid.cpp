@@ -109,7 +109,7 @@ class GridCells : public QAbstractTableModel {
 
   std::vector<std::vector<QString>> text_;
   int cols_;
-  const QVariant band_ = QBrush(ColorOf(0x00C0C0C0));
+  const QVariant band_ = QBrush(ColorOf(kLightGrey));
 };
 
 Grid::Grid(QWidget* parent, int left, int top, int width, int height, const Style& style, int rows,
