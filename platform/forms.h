@@ -17,6 +17,7 @@
 #include <typeindex>
 
 #include "platform/services.h"
+#include "platform/window_frame.h"
 #include "store/data_file.h"
 #include "store/date_context.h"
 #include "store/file_table.h"
@@ -49,8 +50,10 @@ class Form : public QWidget {
   virtual void Load() {}
 
   // Centres the window on the screen by its outer size: the frame the window
-  // manager puts around it included, also before it is first shown.
-  void CentreOnScreen();
+  // manager puts around it included, also before it is first shown. When the
+  // window manager tells the frame only after frame_wait, the window is
+  // centred once more then, unless the user has moved it meanwhile.
+  void CentreOnScreen(std::chrono::milliseconds frame_wait = kFrameWait);
   // Offers the maximise button. Maximised, the window fills the screen and
   // its controls keep their places, the back colour filling the rest;
   // otherwise it keeps its fixed size.
@@ -67,6 +70,10 @@ class Form : public QWidget {
   void SetKind(Kind kind) { kind_ = kind; }
 
  private:
+  // Places the client area so that the window with `frame` around it stands
+  // in the middle of its screen.
+  void PlaceInCentre(const QMarginsF& frame);
+
   App* app_;
   FormId id_;
   Kind kind_ = Kind::Frame;
