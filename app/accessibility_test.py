@@ -162,9 +162,10 @@ class ScreenReaderView(unittest.TestCase):
         ])
         for caption in ("Add", "Delete", "Sort", "Return", "Next", "Previous", "Print", "Help"):
             self.assertTrue(probe.focusable(probe.control(editor, "push button", caption)), caption)
-        # The day number's box and the "Show" button are never on screen.
+        # The day number's box is never on screen, and no hidden button is
+        # there at all.
         hidden = [c.get_name() for c in probe.controls(editor) if not probe.showing(c)]
-        self.assertIn("Show", hidden)
+        self.assertNotIn("Show", hidden)
 
     @unittest.skipUnless(shutil.which("xdotool"), "xdotool is not installed")
     def test_4_typing_reaches_the_boxes(self):

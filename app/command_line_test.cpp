@@ -175,6 +175,11 @@ class CommandLineTest : public QObject {
          {MakeRecord(1, 1, 0, "New Year", "A ", 0, 1), MakeRecord(1, 2, 5, "Wedding day", "A ", 1990, 2)}},
         {"daily, accents and the euro sign", kTestNow,
          {MakeRecord(1, 2, 0, "Pills", "D ", 0, 2), MakeRecord(3, 12, 4, "Caf\xE9 with Ren\xE9\x65 \x80 5", "A ", 2001)}},
+        {"months outside the calendar, a warning above a year", kTestNow,
+         {MakeRecord(14, 3, 0, "Month 14", "  ", 0, 70), MakeRecord(0, 5, 0, "Month 0", "  ", 0, 69),
+          MakeRecord(3, 12, 400, "Listed for two years"), MakeRecord(-3, 9, 0, "Weekly, month -3", "W ", 0, 71)}},
+        {"more rows than the grid's 498", kTestNow,
+         std::vector<ReminderRecord>(600, MakeRecord(1, 1, 0, "Every day", "D ", 1990))},
         {"nothing due", kTestNow, {MakeRecord(3, 20, 7, "Car service"), MakeRecord(1, 5, 10, "Old event")}},
         {"empty data file", kTestNow, {}},
     };

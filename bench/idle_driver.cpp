@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     app.forms.As<tolvek::CalendarForm>(tolvek::FormId::Calendar)->GotoEdit->Click();
     auto* editor = app.forms.As<tolvek::EditorForm>(tolvek::FormId::Editor);
     if (!editor) return 1;
-    editor->Fieldboxes[1]->setFocus();
+    editor->field_boxes_[1]->setFocus();
   }
   return QApplication::exec();
 }

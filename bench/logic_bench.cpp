@@ -106,6 +106,7 @@ class ImageEnv : public Env {
   void RenameFile(const std::string& from, const std::string& to) override { base_.RenameFile(from, to); }
   void SyncFolder(const std::string& folder) override { base_.SyncFolder(folder); }
   bool FileExists(const std::string& path) override { return base_.FileExists(path); }
+  void CheckWritable(const std::string& path) override { base_.CheckWritable(path); }
   void ChangeFolder(const std::string& folder) override { base_.ChangeFolder(folder); }
   std::unique_ptr<FileLock> TryLock(const std::string& path) override { return base_.TryLock(path); }
 

@@ -135,7 +135,7 @@ void BM_EditorAdd(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     w.Restore(e);
-    for (int i = 0; i < 6; ++i) e->Fieldboxes[i + 1]->setText(typed[i]);
+    for (int i = 0; i < 6; ++i) e->field_boxes_[i + 1]->setText(typed[i]);
     state.ResumeTiming();
     e->AddClick();
   }

@@ -26,11 +26,11 @@ std::optional<std::vector<ReminderRecord>> ReadRecordsOnly(const std::string& pa
   Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (file.fd < 0) {
     if (errno == ENOENT) return std::nullopt;
-    throw FileError("open", path, errno);
+    throw FileError(FileError::Kind::Open, path, errno);
   }
   struct stat info {};
-  if (::fstat(file.fd, &info) != 0) throw FileError("read", path, errno);
-  if (!S_ISREG(info.st_mode)) throw FileError("read", path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+  if (::fstat(file.fd, &info) != 0) throw FileError(FileError::Kind::Read, path, errno);
+  if (!S_ISREG(info.st_mode)) throw FileError(FileError::Kind::Read, path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
 
   // One read of the whole file (a few when the system hands out less):
   // another program that replaces the file meanwhile does so by a rename,
@@ -41,7 +41,7 @@ std::optional<std::vector<ReminderRecord>> ReadRecordsOnly(const std::string& pa
     const ssize_t got = ::read(file.fd, chunk, sizeof chunk);
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw FileError("read", path, errno);
+      throw FileError(FileError::Kind::Read, path, errno);
     }
     if (got == 0) break;
     bytes.append(chunk, static_cast<std::size_t>(got));

@@ -27,24 +27,6 @@ Style WindowStyle(std::uint32_t back, std::uint32_t fore) {
   return Style{back, fore, kSansSerif, kWindowPoints, true};
 }
 
-// A failed file operation with its file named in full, so that the user
-// knows which folder is meant.
-FileError InFolder(const FileError& error, const std::string& folder) {
-  const std::string& path = error.path();
-  if (path.empty() || path.front() == '/') return error;
-  return FileError(error.operation(), folder + "/" + path, error.error_number());
-}
-
-// The lock is the first file the program makes in its folder. When that
-// fails, the folder is what the user has to mend: the message names it and
-// says what to do, not the lock file, which the user never heard of.
-std::string FolderNotWritable(const FileError& error, const std::string& folder) {
-  return "Tolvek cannot write in its folder \"" + folder + "\".\n\nReason: " + error.reason() +
-         ".\n\nTolvek keeps its reminders in the folder it runs from, which must be writable. "
-         "Make this folder writable for you, or move Tolvek with its files into a folder you "
-         "can write to, and start it again.";
-}
-
 }  // namespace
 
 CalendarForm::CalendarForm(App& app)
@@ -87,8 +69,11 @@ CalendarForm::CalendarForm(App& app)
     a.forms.Show(FormId::About);
   };
   GotoEdit->Click = [this] {
+    QPointer<CalendarForm> self(this);
     SetHourglass(true);
     this->app().forms.Show(FormId::Editor);
+    // The editor did not open (it said why): this window stays as it was.
+    if (self && !this->app().forms.IsLoaded(FormId::Editor)) SetHourglass(false);
   };
   Command2->Click = [this] { this->app().forms.EndNow(); };
 }
@@ -149,8 +134,16 @@ bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
     if (!a.instance_lock) {
       try {
         a.instance_lock = env.TryLock(kLockFile);
+        // The lock file may stand from an earlier start in a folder, or
+        // beside a data file, that has since been made read-only: the user
+        // hears of it at the start, in the same words as when the folder was
+        // never writable.
+        if (a.instance_lock) {
+          env.CheckWritable(folder);
+          env.CheckWritable(kDataFile);
+        }
       } catch (const FileError& error) {
-        Fail(FolderNotWritable(error, folder));
+        Fail(NotWritableAtStartMessage(error, folder));
         return false;
       }
       if (!a.instance_lock) {
@@ -160,8 +153,16 @@ bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
       }
     }
 
-    // Opened afresh on every load: whatever file has the name now.
-    OpenProgramDataFile(data);
+    try {
+      // Opened afresh on every load: whatever file has the name now.
+      OpenProgramDataFile(data);
+    } catch (const FileError& error) {
+      // A data file that may not be written is the user's to mend, like a
+      // folder that may not be.
+      if (!IsPermissionError(error)) throw;
+      Fail(NotWritableAtStartMessage(error, folder));
+      return false;
+    }
     const std::int32_t count = data.Count();
     const DateTime today = a.services.clock->Now();
     // The roll forward reads every record anyway: the board is collected from
@@ -178,7 +179,7 @@ bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
       // built from the file as it now stands; ending here would hide every
       // reminder because of one that could not be moved.
       a.Message(this,
-                FileErrorMessage(InFolder(error, folder)) +
+                FileErrorMessage(error.InFolder(folder)) +
                     "\n\nSome repeating reminders may not have been moved on to their next "
                     "date; they will be at the next start. The board shows the reminders as "
                     "they are stored.",
@@ -191,7 +192,7 @@ bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
     });
     ShowBoard(*Grid1, rows, board);
   } catch (const FileError& error) {
-    Fail(FileErrorMessage(InFolder(error, folder)));
+    Fail(FileErrorMessage(error.InFolder(folder)));
     return false;
   }
   return true;

@@ -8,7 +8,6 @@
 namespace tolvek {
 namespace {
 
-constexpr int kLargestDay = 998;  // day numbers above it are never picked
 constexpr const char* kMonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec";
 
 // Row `row` of the turns (from 1); the row after the last entry, and any
@@ -143,7 +142,7 @@ OrderResult OrderDue(DueTable& due, std::int32_t today_no, int current_year, Boa
   std::vector<std::pair<std::int32_t, std::int32_t>> order;  // (day number, -row)
   for (std::int32_t j = 1; j < bound; ++j) {
     const DueEntry& e = EntryAt(due, j);
-    if (!e.taken && e.day_no >= 1 && e.day_no <= kLargestDay) order.emplace_back(e.day_no, -j);
+    if (!e.taken && e.day_no >= 1 && e.day_no <= kLargestOrderedDayNo) order.emplace_back(e.day_no, -j);
   }
   std::sort(order.begin(), order.end());
   rows.reserve(order.size() + 2);
@@ -165,7 +164,7 @@ OrderResult OrderDueByTurns(DueTable& due, std::int32_t today_no, int current_ye
   BoardWriter writer(due, today_no, current_year, rows);
   std::int64_t pick = 1;
   for (std::int32_t turn = 1; turn <= bound; ++turn) {
-    std::int32_t smallest = kLargestDay;
+    std::int32_t smallest = kLargestOrderedDayNo;
     for (std::int32_t j = 1; j <= bound; ++j) {
       const DueEntry& e = EntryAt(due, j);
       if (e.taken || e.day_no < 1) continue;

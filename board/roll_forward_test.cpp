@@ -233,8 +233,6 @@ TEST(RollForwardTest, VisitsWholeRecordsOnlyAndKeepsTheirOrder) {
   ASSERT_EQ(std::fread(tail, 1, 16, f), 16u);
   std::fclose(f);
   EXPECT_STREQ(tail, "0123456789abcdef");
-  // The last record stays in the record buffer.
-  EXPECT_EQ(world.data.RecordBuffer(), world.Slot(3));
 }
 
 TEST(RollForwardTest, EmptyFileIsNeitherReadNorWritten) {

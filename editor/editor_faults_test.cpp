@@ -53,8 +53,8 @@ struct Command {
 };
 
 void Pick(EditorWorld& w, int row) {
-  w.editor->Grid1->SetRow(row);
-  w.editor->Grid1->Click();
+  w.editor->record_grid_->SetRow(row);
+  w.editor->record_grid_->Click();
 }
 
 std::vector<Command> Commands() {
@@ -64,23 +64,23 @@ std::vector<Command> Commands() {
          Pick(w, 2);
          w.Type({"1", "21", "2", "Jan moved", "A", "1990"});
        },
-       [](EditorWorld& w) { w.editor->Next->click(); }},
+       [](EditorWorld& w) { w.editor->next_button_->click(); }},
       {"store a new entry by Previous", OldSet(),
        [](EditorWorld& w) { w.Type({"6", "6", "1", "June", "", "0"}); },
-       [](EditorWorld& w) { w.editor->Previous->click(); }},
+       [](EditorWorld& w) { w.editor->previous_button_->click(); }},
       {"Add", OldSet(), [](EditorWorld& w) { w.Type({"4", "1", "3", "April", "M", "0"}); },
-       [](EditorWorld& w) { w.editor->AddRecord->click(); }},
+       [](EditorWorld& w) { w.editor->add_button_->click(); }},
       {"Add on a changed record", OldSet(),
        [](EditorWorld& w) {
          Pick(w, 3);
          w.Type({"3", "4", "0", "Mar changed", "W", "0"});
        },
-       [](EditorWorld& w) { w.editor->AddRecord->click(); }},
+       [](EditorWorld& w) { w.editor->add_button_->click(); }},
       {"Delete", OldSet(), [](EditorWorld& w) { Pick(w, 2); },
-       [](EditorWorld& w) { w.editor->DeleteRecord->click(); }},
-      {"Sort", OldSet(), {}, [](EditorWorld& w) { w.editor->ReCalc->click(); }},
+       [](EditorWorld& w) { w.editor->delete_button_->click(); }},
+      {"Sort", OldSet(), {}, [](EditorWorld& w) { w.editor->sort_button_->click(); }},
       {"Delete the only record", {DatedRecord(5, 1, 0, "May")}, [](EditorWorld& w) { Pick(w, 1); },
-       [](EditorWorld& w) { w.editor->DeleteRecord->click(); }},
+       [](EditorWorld& w) { w.editor->delete_button_->click(); }},
   };
 }
 
@@ -131,10 +131,14 @@ class EditorFaultsTest : public QObject {
           });
           QVERIFY2(failure != shown.end(), qPrintable(where));
           QVERIFY2(failure->text.find(std::strerror(error)) != std::string::npos, qPrintable(where));
+          // In the user's terms: the data file or its folder, never a
+          // working file.
           const std::string named = NamedFile(failure->text);
-          const bool names_file = named.ends_with("Tolvek.Dat") || named.ends_with("Tmp.Tmp") ||
-                                  named.ends_with(kSortWorkName) || named == w.world.folder();
+          const bool names_file = named == "Tolvek.Dat" || named == w.world.folder();
           QVERIFY2(names_file, qPrintable(where + ": " + QString::fromStdString(failure->text)));
+          QVERIFY2(failure->text.find("Tmp.Tmp") == std::string::npos &&
+                       failure->text.find(kSortWorkName) == std::string::npos,
+                   qPrintable(where + ": " + QString::fromStdString(failure->text)));
           QCOMPARE(failure->title, std::string("Tolvek"));
 
           // The data file holds the old or the new records, each whole.
@@ -143,6 +147,10 @@ class EditorFaultsTest : public QObject {
             QVERIFY2(ReadFileBytes(w.DataPath()).size() % kRecordLength == 0, qPrintable(where));
             const auto now = Contents(w.Stored());
             QVERIFY2(now == before_set || now == after_set, qPrintable(where));
+            // What the message says was stored is what the file holds.
+            const bool says_nothing = failure->text.find("Nothing was stored.") != std::string::npos;
+            QVERIFY2(says_nothing == (now == before_set) || before_set == after_set,
+                     qPrintable(where + ": " + QString::fromStdString(failure->text)));
           } else {
             QVERIFY2(file_goes, qPrintable(where + ": the data file is gone"));
           }
@@ -160,12 +168,12 @@ class EditorFaultsTest : public QObject {
           // its failure, a sort changes no record.
           const std::size_t messages = shown.size();
           if (Contents(w.Stored()) == before_set) command.run(w);
-          else e->ReCalc->click();
+          else e->sort_button_->click();
           QVERIFY2(shown.size() == messages, qPrintable(where + ": " + QString::fromStdString(shown.back().text)));
           QVERIFY2(Contents(w.Stored()) == after_set, qPrintable(where));
           QCOMPARE(std::size_t(e->RecCount), w.Stored().size());
           for (int r = 1; r <= e->RecCount; ++r)
-            QCOMPARE(e->Grid1->CellText(r, 3).toStdString(), EventOf(w.Stored()[r - 1]));
+            QCOMPARE(e->record_grid_->CellText(r, 3).toStdString(), EventOf(w.Stored()[r - 1]));
           QVERIFY(!std::filesystem::exists(w.world.PathOf(kSortWorkName)));
         }
       }
@@ -186,16 +194,16 @@ class EditorFaultsTest : public QObject {
             Pick(w, 2);
             w.Type({"1", "21", "2", "Jan moved", "A", "1990"});
           },
-          [](EditorWorld& w) { w.editor->Next->click(); }},
+          [](EditorWorld& w) { w.editor->next_button_->click(); }},
          {"Add", {}, [](EditorWorld& w) { w.Type({"4", "1", "3", "April", "M", "0"}); },
-          [](EditorWorld& w) { w.editor->AddRecord->click(); }},
+          [](EditorWorld& w) { w.editor->add_button_->click(); }},
          {"Delete", {}, [](EditorWorld& w) { Pick(w, 2); },
-          [](EditorWorld& w) { w.editor->DeleteRecord->click(); }},
+          [](EditorWorld& w) { w.editor->delete_button_->click(); }},
          {"store a new entry by Sort", {},
           [](EditorWorld& w) { w.Type({"2", "1", "0", "February", "", "0"}); },
-          [](EditorWorld& w) { w.editor->ReCalc->click(); }}},
+          [](EditorWorld& w) { w.editor->sort_button_->click(); }}},
         {{"Delete the only record", {}, [](EditorWorld& w) { Pick(w, 1); },
-          [](EditorWorld& w) { w.editor->DeleteRecord->click(); }}},
+          [](EditorWorld& w) { w.editor->delete_button_->click(); }}},
     };
     int cuts = 0, lost = 0;
     for (const auto& run : runs) {

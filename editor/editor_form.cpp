@@ -27,6 +27,22 @@ constexpr int kGridRows = 300;
 
 std::string NumberText(std::int16_t value) { return DecimalText(value); }
 
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// What the boxes of the new entry hold, as a record: numbers 0, texts blank.
+ReminderRecord NewEntryAsShown() {
+  ReminderRecord r;
+  r.Event = FixedWidth<30>("");
+  r.Repeat = FixedWidth<2>("");
+  return r;
+}
+
+// Another program changed the data file since the editor listed it; the
+// rewrite wrote nothing.
+struct FileChanged {
+  StoreKind kind;
+};
+
 QString NumberCell(std::int16_t value) { return QString::fromStdString(NumberText(value)); }
 
 std::string BadNumberMessage(const std::string& name, const std::string& text) {
@@ -79,104 +95,183 @@ EditorForm::EditorForm(App& app)
   const Style button{kWindowBackground, kWindowText, "MS Sans Serif", 8.25};
   const Style serif_button{kWindowBackground, kWindowText, "MS Serif", 8.25};
 
-  Label1 = new Label(this, kEditorHeading, 480, 120, 7455, 255, heading);
-  Label1->setObjectName("Label1");
+  heading_label_ = new Label(this, kEditorHeading, 480, 120, 7455, 255, heading);
+  heading_label_->setObjectName("heading_label");
 
-  Grid1 = new Grid(this, 120, 480, 7935, 2055, grid, kGridRows, 6);
-  Grid1->setObjectName("Grid1");
-  Grid1->setAccessibleName("Reminders");
+  record_grid_ = new Grid(this, 120, 480, 7935, 2055, grid, kGridRows, 6);
+  record_grid_->setObjectName("record_grid");
+  record_grid_->setAccessibleName("Reminders");
   // Tab leaves the grid for the next control instead of moving between cells.
-  Grid1->setTabKeyNavigation(false);
-  Grid1->Click = [this] { Run([this] { GridClick(); }); };
+  record_grid_->setTabKeyNavigation(false);
+  record_grid_->Click = [this] { Run([this] { GridClick(); }); };
 
   const int box_left[7] = {120, 480, 1080, 1680, 2280, 6360, 7080};
   const int box_width[7] = {240, 495, 495, 495, 3975, 615, 615};
   for (int i = 0; i < 7; ++i) {
-    Fieldboxes[i] = new TextBox(this, box_left[i], 2880, box_width[i], 360, box);
-    Fieldboxes[i]->setObjectName(QString("Fieldboxes%1").arg(i));
-    Fieldboxes[i]->setAccessibleName(i == 0 ? QString("Day number") : QString(kBoxNames[i]));
+    field_boxes_[i] = new TextBox(this, box_left[i], 2880, box_width[i], 360, box);
+    field_boxes_[i]->setObjectName(QString("field_box_%1").arg(i));
+    field_boxes_[i]->setAccessibleName(i == 0 ? QString("Day number") : QString(kBoxNames[i]));
   }
   // The text boxes take no more characters than their fields hold, so that
   // nothing typed is cut off unseen.
-  Fieldboxes[4]->setMaxLength(30);
-  Fieldboxes[5]->setMaxLength(2);
+  field_boxes_[4]->setMaxLength(30);
+  field_boxes_[5]->setMaxLength(2);
   // The day number passes through its box like the other fields, unseen.
-  Fieldboxes[0]->hide();
-  Fieldboxes[0]->setEnabled(false);
-  Fieldboxes[2]->setText(" ");
-  Fieldboxes[6]->setText(" ");
+  field_boxes_[0]->hide();
+  field_boxes_[0]->setEnabled(false);
+  field_boxes_[2]->setText(" ");
+  field_boxes_[6]->setText(" ");
 
-  AddRecord = new Button(this, "Add", 360, 3480, 855, 375, button);
-  DeleteRecord = new Button(this, "Delete", 1560, 3480, 855, 375, button);
-  ReCalc = new Button(this, "Sort", 2760, 3480, 855, 375, button);
-  Label2 = new Label(this, "", 4200, 3480, 2055, 375, Style{kPaleYellow, kRed, "MS Sans Serif", 13.5},
-                     Qt::AlignCenter);
-  ExitButton = new Button(this, "Return", 6480, 3480, 1455, 1095,
-                          Style{kRed, kWindowText, "MS Sans Serif", 18});
-  Next = new Button(this, "Next", 360, 4200, 855, 375, button);
-  Previous = new Button(this, "Previous", 1560, 4200, 855, 375, serif_button);
-  Print = new Button(this, "Print", 2760, 4200, 855, 375, button);
-  frmAbout = new Button(this, "Help", 4080, 4200, 855, 375, button);
-  Get = new Button(this, "Show", 4800, 1920, 855, 375, button);
-  Get->hide();
+  add_button_ = new Button(this, "Add", 360, 3480, 855, 375, button);
+  delete_button_ = new Button(this, "Delete", 1560, 3480, 855, 375, button);
+  sort_button_ = new Button(this, "Sort", 2760, 3480, 855, 375, button);
+  clock_label_ = new Label(this, "", 4200, 3480, 2055, 375,
+                           Style{kPaleYellow, kRed, "MS Sans Serif", 13.5}, Qt::AlignCenter);
+  return_button_ = new Button(this, "Return", 6480, 3480, 1455, 1095,
+                              Style{kRed, kWindowText, "MS Sans Serif", 18});
+  next_button_ = new Button(this, "Next", 360, 4200, 855, 375, button);
+  previous_button_ = new Button(this, "Previous", 1560, 4200, 855, 375, serif_button);
+  print_button_ = new Button(this, "Print", 2760, 4200, 855, 375, button);
+  help_button_ = new Button(this, "Help", 4080, 4200, 855, 375, button);
 
-  AddRecord->setObjectName("AddRecord");
-  DeleteRecord->setObjectName("DeleteRecord");
-  ReCalc->setObjectName("ReCalc");
-  Label2->setObjectName("Label2");
-  ExitButton->setObjectName("ExitButton");
-  Next->setObjectName("Next");
-  Previous->setObjectName("Previous");
-  Print->setObjectName("Print");
-  frmAbout->setObjectName("frmAbout");
-  Get->setObjectName("Get");
+  add_button_->setObjectName("add_button");
+  delete_button_->setObjectName("delete_button");
+  sort_button_->setObjectName("sort_button");
+  clock_label_->setObjectName("clock_label");
+  return_button_->setObjectName("return_button");
+  next_button_->setObjectName("next_button");
+  previous_button_->setObjectName("previous_button");
+  print_button_->setObjectName("print_button");
+  help_button_->setObjectName("help_button");
 
-  AddRecord->Click = [this] { Run([this] { AddClick(); }); };
-  DeleteRecord->Click = [this] { Run([this] { DeleteClick(); }); };
-  ReCalc->Click = [this] { Run([this] { SortClick(); }); };
-  ExitButton->Click = [this] { Run([this] { ReturnClick(); }, false); };
-  Next->Click = [this] { Run([this] { NextClick(); }); };
-  Previous->Click = [this] { Run([this] { PreviousClick(); }); };
-  Print->Click = [this] { Run([this] { PrintClick(); }); };
-  frmAbout->Click = [this] { Run([this] { HelpClick(); }, false); };
-  Get->Click = [this] { Run([this] { GetStep(); }); };
+  add_button_->Click = [this] { Run([this] { AddClick(); }); };
+  delete_button_->Click = [this] { Run([this] { DeleteClick(); }); };
+  sort_button_->Click = [this] { Run([this] { SortClick(); }); };
+  // Return follows the file itself: without it, it still leaves.
+  return_button_->Click = [this] { Run([this] { ReturnClick(); }, false); };
+  next_button_->Click = [this] { Run([this] { NextClick(); }); };
+  previous_button_->Click = [this] { Run([this] { PreviousClick(); }); };
+  print_button_->Click = [this] { Run([this] { PrintClick(); }); };
+  help_button_->Click = [this] { Run([this] { HelpClick(); }, false); };
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName("Timer1");
-  connect(Timer1, &QTimer::timeout, this, [this] { Tick(); });
+  clock_timer_ = new QTimer(this);
+  clock_timer_->setObjectName("clock_timer");
+  connect(clock_timer_, &QTimer::timeout, this, [this] { Tick(); });
 
   // The boxes from Month to Ann, then the commands, then the grid.
-  QWidget* order[] = {Fieldboxes[1], Fieldboxes[2], Fieldboxes[3], Fieldboxes[4],
-                      Fieldboxes[5], Fieldboxes[6], ExitButton,    AddRecord,
-                      DeleteRecord,  Next,          Previous,      Print,
-                      ReCalc,        frmAbout,      Grid1};
+  QWidget* order[] = {field_boxes_[1], field_boxes_[2], field_boxes_[3], field_boxes_[4],
+                      field_boxes_[5], field_boxes_[6], return_button_,  add_button_,
+                      delete_button_,  next_button_,    previous_button_, print_button_,
+                      sort_button_,    help_button_,    record_grid_};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
 void EditorForm::Run(const std::function<void()>& command, bool uses_file) {
   try {
-    const bool done = Guarded(app(), this, [&] {
-      if (uses_file) app().data.FollowPath();
-      command();
-    });
-    if (!done) SetHourglass(false);
+    if (uses_file) app().data.FollowPath();
+    command();
   } catch (const BadBox& bad) {
     SetHourglass(false);
     ReportBadBox(bad);
+  } catch (const FileChanged& changed) {
+    SetHourglass(false);
+    ReportChangedFile(changed.kind);
+  } catch (const StoreFailed& failed) {
+    SetHourglass(false);
+    app().Message(this, StoreFailedMessage(failed.error, DataFolder(), failed.kind, failed.replaced),
+                  MessageButtons::Ok, MessageIcon::Critical);
+  } catch (const FileError& error) {
+    SetHourglass(false);
+    if (error.kind() == FileError::Kind::Missing) ReportMissingFile(error);
+    else
+      app().Message(this, FileErrorMessage(error.InFolder(DataFolder())), MessageButtons::Ok,
+                    MessageIcon::Critical);
   }
 }
 
 void EditorForm::ReportBadBox(const BadBox& bad) {
   app().Message(this, bad.what(), MessageButtons::Ok, MessageIcon::Warning);
-  TextBox* box = Fieldboxes[bad.box()];
+  TextBox* box = field_boxes_[bad.box()];
   if (box->isVisible() && box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
 }
 
+bool EditorForm::Typed() {
+  try {
+    return !(ReadFields() == loaded_shown_);
+  } catch (const BadBox&) {
+    return true;
+  }
+}
+
+void EditorForm::ReportMissingFile(const FileError&) {
+  const std::string folder = Quoted(DataFolder());
+  if (Typed()) {
+    app().Message(this,
+                  "Another program has deleted \"" + std::string(kDataFile) + "\" from the folder " +
+                      folder +
+                      " while the editor was open, so nothing was stored. What you typed is still "
+                      "in the boxes.\n\nPut the file back and try again, or press \"Return\": "
+                      "Tolvek then starts a new \"" + kDataFile + "\" holding what you typed.",
+                  MessageButtons::Ok, MessageIcon::Warning);
+  } else {
+    app().Message(this,
+                  "Another program has deleted \"" + std::string(kDataFile) + "\" from the folder " +
+                      folder +
+                      " while the editor was open.\n\nPut the file back and try again, or press "
+                      "\"Return\": Tolvek then starts a new, empty \"" + kDataFile + "\".",
+                  MessageButtons::Ok, MessageIcon::Warning);
+  }
+}
+
+void EditorForm::ReportChangedFile(StoreKind kind) {
+  // The list shows the file as it is now, and the boxes stand for no record
+  // of it: what they show is a new entry.
+  try {
+    RecCount = std::max(app().data.Count(), 0);
+    FillGrid();
+  } catch (const FileError&) {
+    // The list stays as it was; the change is what the user is told about.
+  }
+  RecNo = RecCount + 1;
+  loaded_stored_ = ReminderRecord{};
+  loaded_shown_ = NewEntryAsShown();
+  record_grid_->MarkRow(0);
+  const bool deleting = kind == StoreKind::Delete;
+  app().Message(this,
+                "Another program changed \"" + std::string(kDataFile) +
+                    "\" while the editor was open, so nothing was " +
+                    (deleting ? "deleted" : "stored") +
+                    ". The list now shows the file as it is.\n\nWhat the boxes show is kept as a "
+                    "new entry: \"Add\" adds it as a new reminder. To " +
+                    (deleting ? "delete a reminder, pick it in the list and press \"Delete\" again."
+                              : "change a reminder, pick it in the list and type the change again."),
+                MessageButtons::Ok, MessageIcon::Warning);
+}
+
 void EditorForm::Load() {
-  StartClockTimer(*Timer1);
   CentreOnScreen();
   RecNo = 1;
-  Get->Click();
+  try {
+    app().data.FollowPath();
+    ListRecords();
+  } catch (const FileError& error) {
+    // Nothing of the editor shows: the main window stays as it is, and says
+    // why in its own words.
+    QWidget* main = app().forms.Get(FormId::Calendar);
+    std::string text;
+    if (error.kind() == FileError::Kind::Missing)
+      text = "Another program has deleted \"" + std::string(kDataFile) + "\" from the folder " +
+             Quoted(DataFolder()) +
+             " since Tolvek listed its reminders, so the editor cannot open.\n\nPut the file back "
+             "and press \"Edit\" again, or press \"EXIT\" and start Tolvek again to begin with a "
+             "new, empty \"" + kDataFile + "\".";
+    else
+      text = FileErrorMessage(error.InFolder(DataFolder())) + "\n\nThe editor cannot open.";
+    app().Message(main, text, MessageButtons::Ok, MessageIcon::Warning);
+    app().forms.Unload(FormId::Editor);
+    return;
+  }
+  StartClockTimer(*clock_timer_);
   app().forms.Unload(FormId::Calendar);
   SetHourglass(false);
   show();
@@ -185,28 +280,29 @@ void EditorForm::Load() {
 }
 
 void EditorForm::LoadRecord() {
-  const ReminderRecord& r = app().data.Read(RecNo);
-  Fieldboxes[0]->setText(QString::fromStdString(NumberText(r.DayNo)));
+  const ReminderRecord r = app().data.Read(RecNo);
+  loaded_stored_ = r;
+  field_boxes_[0]->setText(QString::fromStdString(NumberText(r.DayNo)));
   const std::array<QString, 6> texts = RecordTexts(r);
-  for (int i = 0; i < 6; ++i) Fieldboxes[i + 1]->setText(texts[i]);
+  for (int i = 0; i < 6; ++i) field_boxes_[i + 1]->setText(texts[i]);
   // What the boxes hold now, as a record: the record as the boxes show it.
-  app().data.SetLoadedRecord(ReadFields());
+  loaded_shown_ = ReadFields();
   // The grid marks the record the boxes stand for (none for the new entry),
   // so that a screen reader, and the eye, find it there.
-  Grid1->MarkRow(InNewEntry() ? 0 : RecNo);
+  record_grid_->MarkRow(InNewEntry() ? 0 : RecNo);
   // Moving the focus in from elsewhere selects the box's whole text.
-  Fieldboxes[1]->setFocus(Qt::OtherFocusReason);
+  field_boxes_[1]->setFocus(Qt::OtherFocusReason);
 }
 
 ReminderRecord EditorForm::ReadFields() {
   auto number = [this](int i) {
-    const std::string text = Fieldboxes[i]->text().toStdString();
+    const std::string text = field_boxes_[i]->text().toStdString();
     const std::optional<std::int16_t> value = StrictInt16(text);
     if (!value) throw BadBox(i, BadNumberMessage(kBoxNames[i], text));
     return *value;
   };
   auto record_text = [this](int i) {
-    const std::string utf8 = Fieldboxes[i]->text().toStdString();
+    const std::string utf8 = field_boxes_[i]->text().toStdString();
     const std::vector<std::string> outside = CharsOutsideCp1252(utf8);
     if (!outside.empty()) throw BadBox(i, UnstorableMessage(kBoxNames[i], outside));
     return Utf8ToCp1252(utf8);
@@ -222,51 +318,81 @@ ReminderRecord EditorForm::ReadFields() {
   return r;
 }
 
+Expected EditorForm::LoadedAsListed() const { return Expected{listed_, RecNo, loaded_stored_}; }
+
 void EditorForm::SaveIfChanged() {
-  DataFile& data = app().data;
   ReminderRecord r = ReadFields();
-  if (r == data.LoadedRecord()) return;
+  if (r == loaded_shown_) return;
   ComputeDayNo(r, app().dates.LeapFlag);
   // A reminder typed into the new entry becomes the record after the last
-  // one, and counts, wherever the new entry stood. The file is written anew
-  // with the record in its slot, so that it is stored whole or not at all.
-  const std::int32_t stored = data.Count();
-  const std::int32_t slot = InNewEntry() ? stored + 1 : RecNo;
+  // one, and counts, wherever the new entry stood: it writes over nothing.
+  // A stored record is written over only where it still stands as loaded.
+  // The file is written anew with the record in its slot, so that it is
+  // stored whole or not at all.
+  const bool new_entry = InNewEntry();
+  const std::int32_t stored = app().data.Count();
+  const std::int32_t slot = new_entry ? stored + 1 : RecNo;
   Rewrite plan;
   plan.order = RewriteOrder::Slots;
   plan.count = std::max(stored, slot);
   plan.instead[slot] = r;
-  RewriteFile(plan);
+  if (!new_entry) plan.expect = LoadedAsListed();
+  const RewriteResult result = RewriteFile(plan);
+  if (result.found == listed_) {
+    ShowRow(slot, r);
+    listed_ = result.written;
+  } else {
+    // A new entry added to a file another program changed: the list shows
+    // the file as it is now.
+    FillGrid();
+  }
   RecNo = slot;
-  data.SetRecordBuffer(r);
-  ShowRow(slot, r);
-  Grid1->SetRow(0);
+  record_grid_->SetRow(0);
 }
 
 void EditorForm::ShowRow(std::int32_t slot, const ReminderRecord& r) {
-  if (Grid1->Rows() <= slot) Grid1->SetRows(slot + 1);
-  Grid1->SetRow(slot);
+  if (record_grid_->Rows() <= slot) record_grid_->SetRows(slot + 1);
+  record_grid_->SetRow(slot);
   const std::array<QString, 6> cells = RecordTexts(r);
   for (int c = 0; c < 6; ++c) {
-    Grid1->SetCol(c);
-    Grid1->SetText(cells[c]);
+    record_grid_->SetCol(c);
+    record_grid_->SetText(cells[c]);
   }
 }
 
 void EditorForm::FillGrid() {
-  Grid1->SetCols(6);
-  for (int c = 0; c < 6; ++c) Grid1->SetColWidth(c, kColumnTwips[c]);
+  Grid* grid = record_grid_;
+  grid->SetCols(6);
+  for (int c = 0; c < 6; ++c) grid->SetColWidth(c, kColumnTwips[c]);
   // Every record has its row: the grid grows past its laid-out rows.
-  if (Grid1->Rows() < RecCount + 1) Grid1->SetRows(RecCount + 1);
-  for (RecNo = 1; RecNo <= RecCount; ++RecNo) ShowRow(RecNo, app().data.Read(RecNo));
-  Grid1->SetRow(0);
+  if (grid->Rows() < RecCount + 1) grid->SetRows(RecCount + 1);
+  RecordsFingerprint listed;
+  for (std::int32_t slot = 1; slot <= RecCount; ++slot) {
+    const ReminderRecord r = app().data.Read(slot);
+    listed.Add(r);
+    ShowRow(slot, r);
+  }
+  listed_ = listed;
+  // Rows below the last record show nothing, also when the file became
+  // shorter than what was listed before.
+  for (int row = RecCount + 1; row < grid->Rows(); ++row) {
+    bool filled = false;
+    for (int c = 0; c < 6 && !filled; ++c) filled = !grid->CellText(row, c).isEmpty();
+    if (!filled) continue;
+    grid->SetRow(row);
+    for (int c = 0; c < 6; ++c) {
+      grid->SetCol(c);
+      grid->SetText(QString());
+    }
+  }
+  grid->SetRow(0);
 }
 
-void EditorForm::GetStep() {
-  RecCount = app().data.Count();
+void EditorForm::ListRecords() {
+  RecCount = std::max(app().data.Count(), 0);
   // An empty file opens on the new entry with no record; Add stores the first.
-  if (RecCount < 0) RecCount = 0;
   FillGrid();
+  RecNo = RecCount + 1;
 }
 
 void EditorForm::NextClick() {
@@ -291,7 +417,7 @@ void EditorForm::PreviousClick() {
 
 void EditorForm::GridClick() {
   // Picking a record drops whatever was typed and not stored.
-  RecNo = Grid1->Row();
+  RecNo = record_grid_->Row();
   if (RecNo <= 0) RecNo = 1;
   LoadRecord();
 }
@@ -299,20 +425,82 @@ void EditorForm::GridClick() {
 void EditorForm::HelpClick() { app().forms.Show(FormId::About); }
 
 void EditorForm::ReturnClick() {
-  // Only a change to store needs the file; without one, Return leaves even
-  // when another program deleted it.
-  if (!(ReadFields() == app().data.LoadedRecord())) {
-    app().data.FollowPath();
-    SaveIfChanged();
+  const bool typed = Typed();
+  // A box that holds no number is said first, before anything else happens.
+  if (typed) ReadFields();
+  DataFile& data = app().data;
+  bool gone = false;
+  try {
+    data.FollowPath();
+  } catch (const FileError& error) {
+    if (error.kind() != FileError::Kind::Missing) throw;
+    gone = true;
   }
+  bool stored_typed = false;
+  try {
+    if (gone && typed) {
+      StartNewFileOnReturn();
+      stored_typed = true;
+    } else if (typed) {
+      SaveIfChanged();
+    }
+  } catch (const StoreFailed& failed) {
+    if (failed.replaced) {
+      // What was typed is stored; only its safety against a power cut is in doubt.
+      app().Message(this, StoreFailedMessage(failed.error, DataFolder(), failed.kind, true),
+                    MessageButtons::Ok, MessageIcon::Warning);
+    } else {
+      const MessageAnswer answer = app().Message(
+          this,
+          StoreFailedMessage(failed.error, DataFolder(), failed.kind, false) +
+              "\n\nChoose OK to go back to the main window without storing: what you typed is "
+              "then lost. Choose Cancel to stay in the editor.",
+          MessageButtons::OkCancel, MessageIcon::Critical);
+      if (answer != MessageAnswer::Ok) {
+        SetHourglass(false);
+        return;
+      }
+    }
+  }
+  if (gone) {
+    app().Message(this,
+                  "Another program deleted \"" + std::string(kDataFile) + "\" from the folder " +
+                      Quoted(DataFolder()) + " while the editor was open. Tolvek starts a new " +
+                      (stored_typed ? "\"" + std::string(kDataFile) +
+                                          "\" there, holding the reminder in the boxes."
+                                    : "empty \"" + std::string(kDataFile) + "\" there."),
+                  MessageButtons::Ok, MessageIcon::Information);
+  }
+  LeaveForMainWindow();
+}
+
+void EditorForm::LeaveForMainWindow() {
   app().files.CloseAll();
   SetHourglass(true);
   // The main window's load opens the data file afresh and unloads the editor.
   app().forms.Show(FormId::Calendar);
 }
 
+void EditorForm::StartNewFileOnReturn() {
+  // The file is gone: the typed reminder becomes the only record of a new
+  // one, written over nothing.
+  ReminderRecord r = ReadFields();
+  ComputeDayNo(r, app().dates.LeapFlag);
+  DataFile& data = app().data;
+  data.Close();
+  Rewrite plan;
+  plan.order = RewriteOrder::Slots;
+  plan.count = 1;
+  plan.instead[1] = r;
+  try {
+    data.Reopen();  // made empty under the name
+  } catch (const FileError& error) {
+    throw StoreFailed{error, StoreKind::Store, false};
+  }
+  RewriteFile(plan);
+}
+
 void EditorForm::AddClick() {
-  const DataFile& data = app().data;
   SetHourglass(true);
   // A stored record shown with changes keeps them, and the boxes become the
   // next record. Neither is written in place: both go into the sorted new
@@ -320,16 +508,29 @@ void EditorForm::AddClick() {
   // stores neither and leaves the boxes as typed, to try again.
   const ReminderRecord r = ReadFields();
   // The file as it is now: another program may have changed it since the
-  // list was filled.
+  // list was filled. A new record is added to it as it is; a changed record
+  // is stored only where it still stands as loaded.
   const std::int32_t stored = app().data.Count();
   Rewrite plan;
   plan.count = stored + 1;
-  if (!InNewEntry() && !(r == data.LoadedRecord())) plan.instead[RecNo] = r;
+  if (!InNewEntry() && !(r == loaded_shown_)) {
+    plan.instead[RecNo] = r;
+    plan.expect = LoadedAsListed();
+  }
   plan.instead[stored + 1] = r;
   RewriteFile(plan);
   FillGrid();
   LoadRecord();
   SetHourglass(false);
+}
+
+bool EditorForm::FileAsListed() {
+  DataFile& data = app().data;
+  const std::int32_t count = data.Count();
+  if (count != listed_.count()) return false;
+  RecordsFingerprint now;
+  for (std::int32_t slot = 1; slot <= count; ++slot) now.Add(data.Read(slot));
+  return now == listed_ && data.Read(RecNo) == loaded_stored_;
 }
 
 void EditorForm::DeleteClick() {
@@ -344,6 +545,8 @@ void EditorForm::DeleteClick() {
     return;
   }
   if (RecCount == 1) {
+    // Destroying the file takes every record in it: only the one listed.
+    if (!FileAsListed()) throw FileChanged{StoreKind::Delete};
     const MessageAnswer answer =
         app().Message(this,
                       std::string("This is the last record in the file.  Deleting it will DESTROY") +
@@ -351,28 +554,29 @@ void EditorForm::DeleteClick() {
                           " Choose OK to DESTROY file!",
                       MessageButtons::OkCancel, MessageIcon::Information, "About to DELETE file!");
     if (answer == MessageAnswer::Ok) {
-      Guarded(app(), this, [this] {
+      bool deleted = false;
+      try {
         DataFile& data = app().data;
         data.Close();
         data.env().DeleteFile(data.path());
+        deleted = true;
         data.env().SyncFolder(DataFolder());
-      });
+      } catch (const FileError& error) {
+        app().Message(this, StoreFailedMessage(error, DataFolder(), StoreKind::Delete, deleted),
+                      MessageButtons::Ok, MessageIcon::Critical);
+      }
     }
     app().forms.EndNow();
     return;
   }
   // The records after RecNo move down one slot: the others go, in their
   // order, into the sorted new file, and so the file is one record shorter.
-  const std::int32_t old_count = RecCount;
   Rewrite plan;
   plan.count = app().data.Count();
   plan.skip_slot = RecNo;
-  RewriteFile(plan);
-  Grid1->SetRow(old_count);
-  for (int c = 0; c < 6; ++c) {
-    Grid1->SetCol(c);
-    Grid1->SetText(QString());
-  }
+  plan.expect = LoadedAsListed();
+  RewriteFile(plan, StoreKind::Delete);
+  // The row that falls out is blanked by the fill.
   FillGrid();
   LoadRecord();
   SetHourglass(false);
@@ -395,6 +599,7 @@ void EditorForm::RefreshAfterFailure() {
     if (!data.IsOpen()) data.Reopen();
     RecCount = data.Count();
     FillGrid();
+    RecNo = RecCount + 1;
     LoadRecord();
   } catch (const FileError&) {
     // The first failure is the one the user is told about.
@@ -409,8 +614,8 @@ void EditorForm::PrintClick() {
 
 void EditorForm::Tick() {
   const DateTime now = app().services.clock->Now();
-  Label2->setText(QString::fromStdString(ClockText(now)));
-  ArmClockTimer(*Timer1, now);
+  clock_label_->setText(QString::fromStdString(ClockText(now)));
+  ArmClockTimer(*clock_timer_, now);
 }
 
 void EditorForm::SortFile() {
@@ -427,21 +632,24 @@ std::string EditorForm::DataFolder() const {
   return folder;
 }
 
-void EditorForm::RewriteFile(const Rewrite& plan) {
+RewriteResult EditorForm::RewriteFile(const Rewrite& plan, StoreKind kind) {
   // Day numbers follow the current year's leap day, also when the year turned
   // while the editor was open.
   app().dates.UpdateLeapFlag(*app().services.clock);
   RewriteResult result;
   try {
     RewriteDataFile(app().data, plan, app().dates.LeapFlag, DataFolder(), result);
-  } catch (const FileError&) {
+  } catch (const RecordsChanged&) {
+    throw FileChanged{kind};
+  } catch (const FileError& error) {
     // Until the new file has taken the data file's place nothing changed:
     // the boxes stay as typed, to try again. After that, list what it holds.
     if (result.replaced) RefreshAfterFailure();
-    throw;
+    throw StoreFailed{error, kind, result.replaced};
   }
   RecCount = result.count;
   RecNo = RecCount + 1;
+  return result;
 }
 
 Form* MakeEditorForm(App& app) { return new EditorForm(app); }

@@ -40,91 +40,92 @@ class EditorFormTest : public QObject {
     QCOMPARE(e->font().pointSizeF(), 24.0);
     QVERIFY(e->font().bold());
 
-    const std::string heading = e->Label1->text().toStdString();
+    const std::string heading = e->heading_label_->text().toStdString();
     QCOMPARE(heading.size(), std::size_t(92));
     QCOMPARE(heading, " Mo" + std::string(4, ' ') + "Day" + std::string(3, ' ') + "Warn" +
                           std::string(27, ' ') + "Event" + std::string(30, ' ') + "Repeat" +
                           std::string(3, ' ') + "Ann ");
-    QCOMPARE(e->Label1->palette().color(QPalette::Window), ColorOf(0x00C00000));
+    QCOMPARE(e->heading_label_->palette().color(QPalette::Window), ColorOf(0x00C00000));
 
     const struct {
       QWidget* w;
       QRect at;
       const char* caption;
     } table[] = {
-        {e->Label1, Twips(480, 120, 7455, 255), nullptr},
-        {e->Grid1, Twips(120, 480, 7935, 2055), nullptr},
-        {e->Fieldboxes[0], Twips(120, 2880, 240, 360), nullptr},
-        {e->Fieldboxes[1], Twips(480, 2880, 495, 360), nullptr},
-        {e->Fieldboxes[2], Twips(1080, 2880, 495, 360), nullptr},
-        {e->Fieldboxes[3], Twips(1680, 2880, 495, 360), nullptr},
-        {e->Fieldboxes[4], Twips(2280, 2880, 3975, 360), nullptr},
-        {e->Fieldboxes[5], Twips(6360, 2880, 615, 360), nullptr},
-        {e->Fieldboxes[6], Twips(7080, 2880, 615, 360), nullptr},
-        {e->AddRecord, Twips(360, 3480, 855, 375), "Add"},
-        {e->DeleteRecord, Twips(1560, 3480, 855, 375), "Delete"},
-        {e->ReCalc, Twips(2760, 3480, 855, 375), "Sort"},
-        {e->Label2, Twips(4200, 3480, 2055, 375), nullptr},
-        {e->ExitButton, Twips(6480, 3480, 1455, 1095), "Return"},
-        {e->Next, Twips(360, 4200, 855, 375), "Next"},
-        {e->Previous, Twips(1560, 4200, 855, 375), "Previous"},
-        {e->Print, Twips(2760, 4200, 855, 375), "Print"},
-        {e->frmAbout, Twips(4080, 4200, 855, 375), "Help"},
-        {e->Get, Twips(4800, 1920, 855, 375), "Show"},
+        {e->heading_label_, Twips(480, 120, 7455, 255), nullptr},
+        {e->record_grid_, Twips(120, 480, 7935, 2055), nullptr},
+        {e->field_boxes_[0], Twips(120, 2880, 240, 360), nullptr},
+        {e->field_boxes_[1], Twips(480, 2880, 495, 360), nullptr},
+        {e->field_boxes_[2], Twips(1080, 2880, 495, 360), nullptr},
+        {e->field_boxes_[3], Twips(1680, 2880, 495, 360), nullptr},
+        {e->field_boxes_[4], Twips(2280, 2880, 3975, 360), nullptr},
+        {e->field_boxes_[5], Twips(6360, 2880, 615, 360), nullptr},
+        {e->field_boxes_[6], Twips(7080, 2880, 615, 360), nullptr},
+        {e->add_button_, Twips(360, 3480, 855, 375), "Add"},
+        {e->delete_button_, Twips(1560, 3480, 855, 375), "Delete"},
+        {e->sort_button_, Twips(2760, 3480, 855, 375), "Sort"},
+        {e->clock_label_, Twips(4200, 3480, 2055, 375), nullptr},
+        {e->return_button_, Twips(6480, 3480, 1455, 1095), "Return"},
+        {e->next_button_, Twips(360, 4200, 855, 375), "Next"},
+        {e->previous_button_, Twips(1560, 4200, 855, 375), "Previous"},
+        {e->print_button_, Twips(2760, 4200, 855, 375), "Print"},
+        {e->help_button_, Twips(4080, 4200, 855, 375), "Help"},
     };
     for (const auto& row : table) {
       QCOMPARE(row.w->geometry(), row.at);
       if (row.caption) QCOMPARE(static_cast<QPushButton*>(row.w)->text(), QString(row.caption));
     }
-    QCOMPARE(e->ExitButton->palette().color(QPalette::Button), ColorOf(0x000000FF));
-    QCOMPARE(e->ExitButton->font().pointSizeF(), 18.0);
-    QCOMPARE(e->Previous->font().family(), FontOf("MS Serif", 8.25, true).family());
-    QCOMPARE(e->Label2->palette().color(QPalette::WindowText), ColorOf(0x000000FF));
-    QCOMPARE(e->Label2->alignment(), Qt::AlignCenter);
+    QCOMPARE(e->return_button_->palette().color(QPalette::Button), ColorOf(0x000000FF));
+    QCOMPARE(e->return_button_->font().pointSizeF(), 18.0);
+    QCOMPARE(e->previous_button_->font().family(), FontOf("MS Serif", 8.25, true).family());
+    QCOMPARE(e->clock_label_->palette().color(QPalette::WindowText), ColorOf(0x000000FF));
+    QCOMPARE(e->clock_label_->alignment(), Qt::AlignCenter);
 
-    QVERIFY(!e->Fieldboxes[0]->isVisible() && !e->Fieldboxes[0]->isEnabled());
-    QVERIFY(!e->Get->isVisible());
+    QVERIFY(!e->field_boxes_[0]->isVisible() && !e->field_boxes_[0]->isEnabled());
+    // Every control of the window shows: no hidden button stands in for a
+    // routine.
+    for (QPushButton* b : e->findChildren<QPushButton*>()) QVERIFY(b->isVisible());
     const char* names[] = {"Month", "Day", "Warn", "Event", "Repeat", "Ann"};
     for (int i = 1; i < 7; ++i) {
-      QVERIFY(e->Fieldboxes[i]->isVisible());
-      QCOMPARE(e->Fieldboxes[i]->accessibleName(), QString(names[i - 1]));
-      QCOMPARE(e->Fieldboxes[i]->palette().color(QPalette::Base), ColorOf(0x00FFFFFF));
+      QVERIFY(e->field_boxes_[i]->isVisible());
+      QCOMPARE(e->field_boxes_[i]->accessibleName(), QString(names[i - 1]));
+      QCOMPARE(e->field_boxes_[i]->palette().color(QPalette::Base), ColorOf(0x00FFFFFF));
     }
-    QVERIFY(qobject_cast<QTableView*>(e->Grid1));
-    QCOMPARE(e->Grid1->Rows(), 300);
-    QCOMPARE(e->Grid1->Cols(), 6);
+    QVERIFY(qobject_cast<QTableView*>(e->record_grid_));
+    QCOMPARE(e->record_grid_->Rows(), 300);
+    QCOMPARE(e->record_grid_->Cols(), 6);
     const int widths[] = {600, 575, 575, 4050, 665, 665};
-    for (int c = 0; c < 6; ++c) QCOMPARE(e->Grid1->columnWidth(c), Px(widths[c]));
+    for (int c = 0; c < 6; ++c) QCOMPARE(e->record_grid_->columnWidth(c), Px(widths[c]));
     // The clock's first tick comes right after the load and shows the time;
     // the next one when the minute changes.
-    QVERIFY(e->Timer1->isActive());
-    QTRY_COMPARE(e->Label2->text(), QString("9:05 AM"));
-    QCOMPARE(e->Timer1->interval(), 60000 + kClockTickLateMs);
-    QVERIFY(e->Timer1->isActive());
+    QVERIFY(e->clock_timer_->isActive());
+    QTRY_COMPARE(e->clock_label_->text(), QString("9:05 AM"));
+    QCOMPARE(e->clock_timer_->interval(), 60000 + kClockTickLateMs);
+    QVERIFY(e->clock_timer_->isActive());
   }
 
   void tabGoesThroughBoxesThenCommandsThenGridAndFocusSelectsAll() {
     EditorWorld w(Three());
     EditorForm* e = w.Open();
     QVERIFY(QTest::qWaitForWindowActive(e));
-    QCOMPARE(QApplication::focusWidget(), e->Fieldboxes[1]);
-    QWidget* expected[] = {e->Fieldboxes[2], e->Fieldboxes[3], e->Fieldboxes[4],
-                           e->Fieldboxes[5], e->Fieldboxes[6], e->ExitButton,
-                           e->AddRecord,     e->DeleteRecord,  e->Next,
-                           e->Previous,      e->Print,         e->ReCalc,
-                           e->frmAbout,      e->Grid1,         e->Fieldboxes[1]};
+    QCOMPARE(QApplication::focusWidget(), e->field_boxes_[1]);
+    QWidget* expected[] = {e->field_boxes_[2], e->field_boxes_[3], e->field_boxes_[4],
+                           e->field_boxes_[5], e->field_boxes_[6], e->return_button_,
+                           e->add_button_,     e->delete_button_,  e->next_button_,
+                           e->previous_button_,      e->print_button_,         e->sort_button_,
+                           e->help_button_,      e->record_grid_,         e->field_boxes_[1]};
     for (QWidget* next : expected) {
       QTest::keyClick(e->windowHandle(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
     }
     // Coming back into a box selects all it holds: typing replaces it.
-    e->Fieldboxes[4]->setText("Dentist");
+    e->field_boxes_[4]->setText("Dentist");
     QTest::keyClick(e->windowHandle(), Qt::Key_Tab);  // Day
     QTest::keyClick(e->windowHandle(), Qt::Key_Tab);  // Warn
     QTest::keyClick(e->windowHandle(), Qt::Key_Tab);  // Event
-    QCOMPARE(e->Fieldboxes[4]->selectedText(), QString("Dentist"));
+    QCOMPARE(e->field_boxes_[4]->selectedText(), QString("Dentist"));
     QTest::keyClick(e->windowHandle(), Qt::Key_X);
-    QCOMPARE(e->Fieldboxes[4]->text(), QString("x"));
+    QCOMPARE(e->field_boxes_[4]->text(), QString("x"));
   }
 
   void opensOnTheNewEntryWithEveryRecordListed() {
@@ -139,30 +140,30 @@ class EditorFormTest : public QObject {
     QVERIFY(!e->Hourglass());
     QCOMPARE(e->RecCount, 3);
     QCOMPARE(e->RecNo, 4);
-    QCOMPARE(e->Grid1->Row(), 0);
-    QCOMPARE(e->Grid1->CellText(1, 3), QString("New year party"));
-    QCOMPARE(e->Grid1->CellText(2, 4), QString("A"));
+    QCOMPARE(e->record_grid_->Row(), 0);
+    QCOMPARE(e->record_grid_->CellText(1, 3), QString("New year party"));
+    QCOMPARE(e->record_grid_->CellText(2, 4), QString("A"));
     const QStringList row3 = {"7", "4", "10", "Picnic", "M", "1990"};
-    for (int c = 0; c < 6; ++c) QCOMPARE(e->Grid1->CellText(3, c), row3[c]);
-    QCOMPARE(e->Grid1->CellText(4, 3), QString());
+    for (int c = 0; c < 6; ++c) QCOMPARE(e->record_grid_->CellText(3, c), row3[c]);
+    QCOMPARE(e->record_grid_->CellText(4, 3), QString());
     QCOMPARE(w.Boxes(), (QStringList{"0", "0", "0", "", "", "0"}));
-    QCOMPARE(e->Fieldboxes[0]->text(), QString("0"));
-    QVERIFY(e->Fieldboxes[1]->hasFocus());
+    QCOMPARE(e->field_boxes_[0]->text(), QString("0"));
+    QVERIFY(e->field_boxes_[1]->hasFocus());
   }
 
   void nextAndPreviousWalkTheRecordsAndSayWhereTheyEnd() {
     EditorWorld w(Three());
     EditorForm* e = w.Open();
     w.CountWrites();
-    e->Next->click();  // new entry: further on, no message
+    e->next_button_->click();  // new entry: further on, no message
     QCOMPARE(e->RecNo, 5);
     QVERIFY(w.world.messages.shown.empty());
     QCOMPARE(w.Boxes(), (QStringList{"0", "0", "0", "", "", "0"}));
-    e->Previous->click();
-    e->Previous->click();
+    e->previous_button_->click();
+    e->previous_button_->click();
     QCOMPARE(e->RecNo, 3);
     QCOMPARE(w.Boxes(), (QStringList{"7", "4", "10", "Picnic", "M", "1990"}));
-    e->Next->click();  // on the last record
+    e->next_button_->click();  // on the last record
     QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
     const ShownMessage m = w.world.messages.shown[0];
     QCOMPARE(m.text, std::string("There are no records greater than  3."));
@@ -171,9 +172,9 @@ class EditorFormTest : public QObject {
     QCOMPARE(m.icon, MessageIcon::None);
     QCOMPARE(e->RecNo, 3);
     QCOMPARE(w.Boxes()[3], QString("Picnic"));
-    e->Previous->click();
-    e->Previous->click();
-    e->Previous->click();
+    e->previous_button_->click();
+    e->previous_button_->click();
+    e->previous_button_->click();
     QCOMPARE(e->RecNo, 1);
     QCOMPARE(w.world.messages.shown.size(), std::size_t(2));
     QCOMPARE(w.world.messages.shown[1].text, std::string("There are no records less than 1."));
@@ -186,31 +187,31 @@ class EditorFormTest : public QObject {
   void aMoveStoresTheTypingAGridClickDropsIt() {
     EditorWorld w(Three());
     EditorForm* e = w.Open();
-    e->Previous->click();  // record 3
-    e->Previous->click();  // record 2
-    e->Fieldboxes[4]->setText("VALENTINE");  // only the letter case
-    e->Next->click();
+    e->previous_button_->click();  // record 3
+    e->previous_button_->click();  // record 2
+    e->field_boxes_[4]->setText("VALENTINE");  // only the letter case
+    e->next_button_->click();
     QCOMPARE(EventOf(w.Stored()[1]), std::string("VALENTINE"));
-    QCOMPARE(e->Grid1->CellText(2, 3), QString("VALENTINE"));
+    QCOMPARE(e->record_grid_->CellText(2, 3), QString("VALENTINE"));
     QCOMPARE(e->RecNo, 3);
 
     // A click on another row loads it and drops what was typed.
     w.CountWrites();
-    e->Fieldboxes[4]->setText("Lost typing");
-    const QRect cell = e->Grid1->visualRect(e->Grid1->model()->index(1, 3));
-    QTest::mouseClick(e->Grid1->viewport(), Qt::LeftButton, {}, cell.center());
+    e->field_boxes_[4]->setText("Lost typing");
+    const QRect cell = e->record_grid_->visualRect(e->record_grid_->model()->index(1, 3));
+    QTest::mouseClick(e->record_grid_->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(e->RecNo, 1);
     QCOMPARE(w.Boxes()[3], QString("New year party"));
     QCOMPARE(w.Writes(), 0);
     QCOMPARE(EventOf(w.Stored()[2]), std::string("Picnic"));
-    QVERIFY(e->Fieldboxes[1]->hasFocus());
+    QVERIFY(e->field_boxes_[1]->hasFocus());
 
     // Row 0 loads record 1; a row below the last record is a new entry.
-    e->Grid1->SetRow(0);
-    e->Grid1->Click();
+    e->record_grid_->SetRow(0);
+    e->record_grid_->Click();
     QCOMPARE(e->RecNo, 1);
-    e->Grid1->SetRow(10);
-    e->Grid1->Click();
+    e->record_grid_->SetRow(10);
+    e->record_grid_->Click();
     QCOMPARE(e->RecNo, 10);
     QCOMPARE(w.Boxes()[3], QString());
   }
@@ -218,25 +219,25 @@ class EditorFormTest : public QObject {
   void storedTextsAreCutAndFilledAndMonth13BecomesJanuary() {
     EditorWorld w(Three());
     EditorForm* e = w.Open();
-    e->Previous->click();  // record 3
+    e->previous_button_->click();  // record 3
     w.Type({"13", "6", "2", "An event text longer than thirty characters", "D", "0"});
-    e->Previous->click();
+    e->previous_button_->click();
     const ReminderRecord r = w.Stored()[2];
     QCOMPARE(std::string(r.Event.data(), 30), std::string("An event text longer than thir"));
     QCOMPARE(std::string(r.Repeat.data(), 2), std::string("D "));
     QCOMPARE(r.Month, std::int16_t(1));
     QCOMPARE(r.DayNo, std::int16_t(6));
-    e->Next->click();
+    e->next_button_->click();
     QCOMPARE(w.Boxes()[0], QString("1"));
     w.Type({"3", "1", "0", "x", "Weekly", "0"});
-    e->Previous->click();
+    e->previous_button_->click();
     QCOMPARE(std::string(w.Stored()[2].Repeat.data(), 2), std::string("We"));
     QCOMPARE(w.Stored()[2].DayNo, std::int16_t(60));
     // Blanks added at the end, or typing past the 30th character, change nothing.
-    e->Next->click();  // record 3
+    e->next_button_->click();  // record 3
     w.CountWrites();
-    e->Fieldboxes[4]->setText("x   ");
-    e->Previous->click();
+    e->field_boxes_[4]->setText("x   ");
+    e->previous_button_->click();
     QCOMPARE(w.Writes(), 0);
   }
 
@@ -288,12 +289,12 @@ class EditorFormTest : public QObject {
       };
       EditorWorld w(Three());
       EditorForm* e = w.Open();
-      e->Previous->click();  // record 3
+      e->previous_button_->click();  // record 3
       w.world.messages.shown.clear();
       const ReminderRecord before = w.Stored()[2];
       w.CountWrites();
-      e->Fieldboxes[box]->setText(typed);
-      e->Next->click();
+      e->field_boxes_[box]->setText(typed);
+      e->next_button_->click();
       if (stored != -100000) {
         // A month of 13 would become 1; the table has none.
         QCOMPARE(int(field(w.Stored()[2])), stored);
@@ -304,15 +305,15 @@ class EditorFormTest : public QObject {
       // and the box holds the typing with the focus in it.
       QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
       const ShownMessage m = w.world.messages.shown[0];
-      const std::string name = e->Fieldboxes[box]->accessibleName().toStdString() + " box";
+      const std::string name = e->field_boxes_[box]->accessibleName().toStdString() + " box";
       QVERIFY2(m.text.find(name) != std::string::npos, m.text.c_str());
       QVERIFY2(m.text.find("-32768 to 32767") != std::string::npos, m.text.c_str());
       QCOMPARE(m.title, std::string("Tolvek"));
       QCOMPARE(w.Writes(), 0);
       QVERIFY(w.Stored()[2] == before);
       QCOMPARE(e->RecNo, 3);
-      QCOMPARE(e->Fieldboxes[box]->text(), typed);
-      QCOMPARE(QApplication::focusWidget(), e->Fieldboxes[box]);
+      QCOMPARE(e->field_boxes_[box]->text(), typed);
+      QCOMPARE(QApplication::focusWidget(), e->field_boxes_[box]);
       QVERIFY(!e->Hourglass());
     }
   }
@@ -354,14 +355,14 @@ class EditorFormTest : public QObject {
     QFETCH(QStringList, named);
     EditorWorld w(Three());
     EditorForm* e = w.Open();
-    e->Previous->click();  // record 3
+    e->previous_button_->click();  // record 3
     w.world.messages.shown.clear();
     ReminderRecord expected = w.Stored()[2];
     const std::string before = ReadFileBytes(w.DataPath());
-    e->Fieldboxes[box]->setText(typed);
-    const QString in_box = e->Fieldboxes[box]->text();
+    e->field_boxes_[box]->setText(typed);
+    const QString in_box = e->field_boxes_[box]->text();
     QVERIFY(in_box.size() <= (box == 4 ? 30 : 2));
-    e->Previous->click();
+    e->previous_button_->click();
     if (stored.isEmpty()) {
       QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
       const ShownMessage m = w.world.messages.shown[0];
@@ -372,8 +373,8 @@ class EditorFormTest : public QObject {
       QCOMPARE(m.icon, MessageIcon::Warning);
       QCOMPARE(ReadFileBytes(w.DataPath()), before);
       QCOMPARE(e->RecNo, 3);
-      QCOMPARE(e->Fieldboxes[box]->text(), in_box);
-      QCOMPARE(QApplication::focusWidget(), e->Fieldboxes[box]);
+      QCOMPARE(e->field_boxes_[box]->text(), in_box);
+      QCOMPARE(QApplication::focusWidget(), e->field_boxes_[box]);
       return;
     }
     QVERIFY(w.world.messages.shown.empty());
@@ -387,8 +388,8 @@ class EditorFormTest : public QObject {
     }
     QVERIFY(r == expected);  // no other field touched
     QCOMPARE(std::filesystem::file_size(w.DataPath()), std::uintmax_t(3 * 42));
-    e->Next->click();  // record 3 again
-    QCOMPARE(e->Fieldboxes[box]->text(), shown);
+    e->next_button_->click();  // record 3 again
+    QCOMPARE(e->field_boxes_[box]->text(), shown);
   }
 
   // Typing stops at the field's width: what the box shows is what is stored.
@@ -396,10 +397,10 @@ class EditorFormTest : public QObject {
     EditorWorld w(Three());
     EditorForm* e = w.Open();
     for (const auto& [box, width] : {std::pair{4, 30}, std::pair{5, 2}}) {
-      e->Fieldboxes[box]->setFocus();
-      e->Fieldboxes[box]->clear();
-      QTest::keyClicks(e->Fieldboxes[box], QString("abcdefghij").repeated(4));
-      QCOMPARE(e->Fieldboxes[box]->text().size(), width);
+      e->field_boxes_[box]->setFocus();
+      e->field_boxes_[box]->clear();
+      QTest::keyClicks(e->field_boxes_[box], QString("abcdefghij").repeated(4));
+      QCOMPARE(e->field_boxes_[box]->text().size(), width);
     }
   }
 
@@ -408,16 +409,16 @@ class EditorFormTest : public QObject {
     EditorForm* e = w.Open();
     const std::string before = ReadFileBytes(w.DataPath());
     w.Type({"4", "x", "1", "Dentist", "", "0"});  // Day holds no number
-    for (QPushButton* b : {static_cast<QPushButton*>(e->AddRecord), static_cast<QPushButton*>(e->ReCalc),
-                           static_cast<QPushButton*>(e->Previous),
-                           static_cast<QPushButton*>(e->ExitButton)}) {
+    for (QPushButton* b : {static_cast<QPushButton*>(e->add_button_), static_cast<QPushButton*>(e->sort_button_),
+                           static_cast<QPushButton*>(e->previous_button_),
+                           static_cast<QPushButton*>(e->return_button_)}) {
       w.world.messages.shown.clear();
       b->click();
       QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
       QVERIFY(w.world.messages.shown[0].text.find("Day box") != std::string::npos);
       QCOMPARE(e->RecNo, 4);
       QCOMPARE(e->RecCount, 3);
-      QCOMPARE(e->Fieldboxes[2]->text(), QString("x"));
+      QCOMPARE(e->field_boxes_[2]->text(), QString("x"));
       QVERIFY(!e->Hourglass());
     }
     QVERIFY(w.app().forms.IsLoaded(FormId::Editor));
@@ -429,26 +430,26 @@ class EditorFormTest : public QObject {
   void aNewEntryStoredByAMoveIsCountedAsTheNextRecord() {
     EditorWorld w(Three());
     EditorForm* e = w.Open();
-    e->Next->click();
-    e->Next->click();  // slot 6, well past the last record
+    e->next_button_->click();
+    e->next_button_->click();  // slot 6, well past the last record
     w.Type({"5", "1", "2", "May day", "", "0"});
-    e->Previous->click();
+    e->previous_button_->click();
     QCOMPARE(e->RecCount, 4);
     QCOMPARE(e->RecNo, 3);
     QCOMPARE(w.Stored().size(), std::size_t(4));  // no empty records in between
     QCOMPARE(EventOf(w.Stored()[3]), std::string("May day"));
     QCOMPARE(w.Stored()[3].DayNo, std::int16_t(121));
-    QCOMPARE(e->Grid1->CellText(4, 3), QString("May day"));
+    QCOMPARE(e->record_grid_->CellText(4, 3), QString("May day"));
     // Stored by Next from the new entry, then kept by a sort.
-    e->Grid1->SetRow(7);  // a row below the last record: a new entry
-    e->Grid1->Click();
+    e->record_grid_->SetRow(7);  // a row below the last record: a new entry
+    e->record_grid_->Click();
     QCOMPARE(e->RecNo, 7);
     w.Type({"1", "2", "0", "Second", "", "0"});
-    e->Next->click();
+    e->next_button_->click();
     QCOMPARE(e->RecCount, 5);
     QCOMPARE(w.world.messages.shown.back().text, std::string("There are no records greater than  5."));
     QCOMPARE(w.Boxes()[3], QString("Second"));
-    e->ReCalc->click();
+    e->sort_button_->click();
     QCOMPARE(Events(w.Stored()), (std::vector<std::string>{"Second", "New year party", "Valentine",
                                                             "May day", "Picnic"}));
   }
@@ -456,9 +457,9 @@ class EditorFormTest : public QObject {
   void returnStoresTheNewEntryClosesTheFilesAndOpensTheMainWindow() {
     EditorWorld w(Three());
     EditorForm* e = w.Open();
-    QVERIFY(e->Fieldboxes[1]->hasFocus());
+    QVERIFY(e->field_boxes_[1]->hasFocus());
     w.Type({"12", "24", "5", "Christmas eve", "A", "0"});
-    e->ExitButton->click();
+    e->return_button_->click();
     QVERIFY(w.app().forms.IsLoaded(FormId::Calendar));
     QVERIFY(!w.app().forms.IsLoaded(FormId::Editor));
     QCOMPARE(w.Stored().size(), std::size_t(4));
@@ -471,9 +472,9 @@ class EditorFormTest : public QObject {
   void returnWithNothingTypedWritesNothing() {
     EditorWorld w(Three());
     EditorForm* e = w.Open();
-    e->Previous->click();
+    e->previous_button_->click();
     w.CountWrites();
-    e->ExitButton->click();
+    e->return_button_->click();
     QCOMPARE(w.Writes(), 0);
     QVERIFY(w.app().forms.IsLoaded(FormId::Calendar));
   }
@@ -481,7 +482,7 @@ class EditorFormTest : public QObject {
   void helpShowsTheHelpWindowAndTheEditorStays() {
     EditorWorld w(Three());
     EditorForm* e = w.Open();
-    e->frmAbout->click();
+    e->help_button_->click();
     QVERIFY(w.app().forms.IsShown(FormId::About));
     QVERIFY(w.app().forms.IsShown(FormId::Editor));
   }
@@ -489,9 +490,9 @@ class EditorFormTest : public QObject {
   void closingThroughTheFrameStoresNothing() {
     EditorWorld w(Three());
     EditorForm* e = w.Open();
-    e->Previous->click();
+    e->previous_button_->click();
     const std::string before = ReadFileBytes(w.DataPath());
-    e->Fieldboxes[4]->setText("Typed, never stored");
+    e->field_boxes_[4]->setText("Typed, never stored");
     e->close();
     QVERIFY(!w.app().forms.IsLoaded(FormId::Editor));
     QCOMPARE(w.world.end.quits, 1);
@@ -506,13 +507,13 @@ class EditorFormTest : public QObject {
     QCOMPARE(std::filesystem::file_size(w.DataPath()), std::uintmax_t(0));
     QCOMPARE(w.Boxes(), (QStringList{"0", "0", "0", "", "", "0"}));
     w.Type({"3", "12", "4", "First", "", "0"});
-    e->AddRecord->click();
+    e->add_button_->click();
     QCOMPARE(e->RecCount, 1);
     QCOMPARE(e->RecNo, 2);
     QCOMPARE(std::filesystem::file_size(w.DataPath()), std::uintmax_t(42));
     QCOMPARE(EventOf(w.Stored()[0]), std::string("First"));
     QCOMPARE(w.Stored()[0].DayNo, std::int16_t(71));
-    QCOMPARE(e->Grid1->CellText(1, 3), QString("First"));
+    QCOMPARE(e->record_grid_->CellText(1, 3), QString("First"));
   }
 
   void moreRecordsThanRowsGrowTheGrid() {
@@ -522,20 +523,20 @@ class EditorFormTest : public QObject {
     EditorWorld w(many);
     EditorForm* e = w.Open();
     QCOMPARE(e->RecCount, 305);
-    QVERIFY(e->Grid1->Rows() >= 306);
-    QCOMPARE(e->Grid1->CellText(305, 3), QString("R305"));
-    QCOMPARE(e->Grid1->CellText(300, 3), QString("R300"));
-    e->Grid1->SetRow(305);
-    e->Grid1->Click();
+    QVERIFY(e->record_grid_->Rows() >= 306);
+    QCOMPARE(e->record_grid_->CellText(305, 3), QString("R305"));
+    QCOMPARE(e->record_grid_->CellText(300, 3), QString("R300"));
+    e->record_grid_->SetRow(305);
+    e->record_grid_->Click();
     QCOMPARE(w.Boxes()[3], QString("R305"));
   }
 
   void theGridByKeyboardPicksRowsAsAClickDoes() {
     EditorWorld w(Three());
     EditorForm* e = w.Open();
-    e->Previous->click();  // record 3
-    e->Grid1->setFocus(Qt::TabFocusReason);
-    QCOMPARE(e->Grid1->currentIndex().row(), 3);  // the keys start at the shown record
+    e->previous_button_->click();  // record 3
+    e->record_grid_->setFocus(Qt::TabFocusReason);
+    QCOMPARE(e->record_grid_->currentIndex().row(), 3);  // the keys start at the shown record
     w.CountWrites();
     const struct {
       QList<Qt::Key> keys;
@@ -549,12 +550,12 @@ class EditorFormTest : public QObject {
          "New year party"},  // the heading row
     };
     for (const auto& step : steps) {
-      e->Fieldboxes[4]->setText("Typed, dropped");
-      e->Grid1->setFocus(Qt::TabFocusReason);
-      for (Qt::Key key : step.keys) QTest::keyClick(e->Grid1, key);
+      e->field_boxes_[4]->setText("Typed, dropped");
+      e->record_grid_->setFocus(Qt::TabFocusReason);
+      for (Qt::Key key : step.keys) QTest::keyClick(e->record_grid_, key);
       QCOMPARE(e->RecNo, step.rec_no);
       QCOMPARE(w.Boxes()[3], step.event);
-      QVERIFY(e->Fieldboxes[1]->hasFocus());
+      QVERIFY(e->field_boxes_[1]->hasFocus());
     }
     QCOMPARE(w.Writes(), 0);
   }
@@ -564,12 +565,12 @@ class EditorFormTest : public QObject {
     EditorForm* e = w.Open();
     auto marked = [&] {
       QList<int> rows;
-      for (const QModelIndex& i : e->Grid1->selectionModel()->selectedRows()) rows << i.row();
+      for (const QModelIndex& i : e->record_grid_->selectionModel()->selectedRows()) rows << i.row();
       return rows;
     };
     auto pick = [&](int row) {
-      e->Grid1->SetRow(row);
-      e->Grid1->Click();
+      e->record_grid_->SetRow(row);
+      e->record_grid_->Click();
     };
     QCOMPARE(marked(), QList<int>{});  // the new entry
     const struct {
@@ -577,25 +578,25 @@ class EditorFormTest : public QObject {
       std::function<void()> act;
       QList<int> marked;
     } steps[] = {
-        {"previous", [&] { e->Previous->click(); }, {3}},
-        {"previous", [&] { e->Previous->click(); }, {2}},
-        {"next", [&] { e->Next->click(); }, {3}},
+        {"previous", [&] { e->previous_button_->click(); }, {3}},
+        {"previous", [&] { e->previous_button_->click(); }, {2}},
+        {"next", [&] { e->next_button_->click(); }, {3}},
         {"grid row 1", [&] { pick(1); }, {1}},
-        {"previous on record 1", [&] { e->Previous->click(); }, {1}},
+        {"previous on record 1", [&] { e->previous_button_->click(); }, {1}},
         {"grid row below the records", [&] { pick(6); }, {}},
-        {"add", [&] { w.Type({"3", "1", "0", "Spring", "", "0"}); e->AddRecord->click(); }, {}},
-        {"previous from the new entry", [&] { e->Previous->click(); }, {4}},
-        {"delete", [&] { e->DeleteRecord->click(); }, {}},
+        {"add", [&] { w.Type({"3", "1", "0", "Spring", "", "0"}); e->add_button_->click(); }, {}},
+        {"previous from the new entry", [&] { e->previous_button_->click(); }, {4}},
+        {"delete", [&] { e->delete_button_->click(); }, {}},
         {"grid row 2", [&] { pick(2); }, {2}},
-        {"sort", [&] { e->ReCalc->click(); }, {}},
-        {"previous", [&] { e->Previous->click(); }, {3}},
+        {"sort", [&] { e->sort_button_->click(); }, {}},
+        {"previous", [&] { e->previous_button_->click(); }, {3}},
     };
     for (const auto& step : steps) {
       step.act();
       QVERIFY2(marked() == step.marked, step.what);
       // The marked row reads as the boxes do.
       for (int r : step.marked)
-        for (int c = 0; c < 6; ++c) QCOMPARE(e->Grid1->CellText(r, c), w.Boxes()[c]);
+        for (int c = 0; c < 6; ++c) QCOMPARE(e->record_grid_->CellText(r, c), w.Boxes()[c]);
     }
   }
 };

@@ -37,12 +37,12 @@ class EditorRecordsTest : public QObject {
     EditorWorld w({DatedRecord(6, 1, 0, "June"), DatedRecord(1, 20, 0, "January")});
     EditorForm* e = w.Open();
     w.Type({"3", "15", "4", "Ides", "A", "0"});
-    e->AddRecord->click();
+    e->add_button_->click();
     QCOMPARE(Events(w.Stored()), (Events_{"January", "Ides", "June"}));
     QCOMPARE(e->RecCount, 3);
     QCOMPARE(e->RecNo, 4);
-    QCOMPARE(e->Grid1->CellText(2, 3), QString("Ides"));
-    QCOMPARE(e->Grid1->CellText(3, 3), QString("June"));
+    QCOMPARE(e->record_grid_->CellText(2, 3), QString("Ides"));
+    QCOMPARE(e->record_grid_->CellText(3, 3), QString("June"));
     QCOMPARE(w.Boxes(), (QStringList{"0", "0", "0", "", "", "0"}));
     QVERIFY(!e->Hourglass());
     QCOMPARE(w.Stored()[1].DayNo, std::int16_t(74));
@@ -51,10 +51,10 @@ class EditorRecordsTest : public QObject {
   void addFromTheNewEntryFurtherOnStoresItOnce() {
     EditorWorld w({DatedRecord(6, 1, 0, "June")});
     EditorForm* e = w.Open();
-    e->Next->click();
-    e->Next->click();  // slot 4
+    e->next_button_->click();
+    e->next_button_->click();  // slot 4
     w.Type({"2", "1", "0", "Feb", "", "0"});
-    e->AddRecord->click();
+    e->add_button_->click();
     QCOMPARE(Events(w.Stored()), (Events_{"Feb", "June"}));
     QCOMPARE(e->RecCount, 2);
   }
@@ -62,18 +62,18 @@ class EditorRecordsTest : public QObject {
   void addOnAChangedRecordStoresTheChangeAndACopy() {
     EditorWorld w({DatedRecord(6, 1, 0, "June"), DatedRecord(7, 1, 0, "July")});
     EditorForm* e = w.Open();
-    e->Previous->click();  // record 2
-    e->Fieldboxes[4]->setText("Holiday");
-    e->AddRecord->click();
+    e->previous_button_->click();  // record 2
+    e->field_boxes_[4]->setText("Holiday");
+    e->add_button_->click();
     QCOMPARE(Events(w.Stored()), (Events_{"June", "Holiday", "Holiday"}));
   }
 
   void addOnAnUnchangedRecordCopiesIt() {
     EditorWorld w({DatedRecord(6, 1, 0, "June"), DatedRecord(7, 1, 0, "July")});
     EditorForm* e = w.Open();
-    e->Previous->click();
-    e->Previous->click();  // record 1
-    e->AddRecord->click();
+    e->previous_button_->click();
+    e->previous_button_->click();  // record 1
+    e->add_button_->click();
     const auto stored = w.Stored();
     QCOMPARE(Events(stored), (Events_{"June", "June", "July"}));
     QVERIFY(stored[0] == stored[1]);
@@ -82,7 +82,7 @@ class EditorRecordsTest : public QObject {
   void addOnTheEmptyEntryStoresAnEmptyRecordFirst() {
     EditorWorld w({DatedRecord(6, 1, 0, "June")});
     EditorForm* e = w.Open();
-    e->AddRecord->click();
+    e->add_button_->click();
     const auto stored = w.Stored();
     QCOMPARE(stored.size(), std::size_t(2));
     ReminderRecord blank;
@@ -105,18 +105,18 @@ class EditorRecordsTest : public QObject {
     QFETCH(QStringList, left);
     EditorWorld w(Five());
     EditorForm* e = w.Open();
-    e->Grid1->SetRow(slot);
-    e->Grid1->Click();
-    e->Fieldboxes[4]->setText("typing goes with the record");
-    e->DeleteRecord->click();
+    e->record_grid_->SetRow(slot);
+    e->record_grid_->Click();
+    e->field_boxes_[4]->setText("typing goes with the record");
+    e->delete_button_->click();
     QStringList stored;
     for (const std::string& s : Events(w.Stored())) stored << QString::fromStdString(s);
     QCOMPARE(stored, left);
     QCOMPARE(std::filesystem::file_size(w.DataPath()), std::uintmax_t(4 * 42));
     QCOMPARE(e->RecCount, 4);
     QCOMPARE(e->RecNo, 5);
-    for (int r = 1; r <= 4; ++r) QCOMPARE(e->Grid1->CellText(r, 3), left[r - 1]);
-    for (int c = 0; c < 6; ++c) QCOMPARE(e->Grid1->CellText(5, c), QString());
+    for (int r = 1; r <= 4; ++r) QCOMPARE(e->record_grid_->CellText(r, 3), left[r - 1]);
+    for (int c = 0; c < 6; ++c) QCOMPARE(e->record_grid_->CellText(5, c), QString());
     QCOMPARE(w.Boxes(), (QStringList{"0", "0", "0", "", "", "0"}));
     QVERIFY(w.world.messages.shown.empty());
     QVERIFY(!e->Hourglass());
@@ -127,7 +127,7 @@ class EditorRecordsTest : public QObject {
     EditorForm* e = w.Open();
     const std::string before = ReadFileBytes(w.DataPath());
     w.Type({"8", "8", "0", "typed", "", "0"});
-    e->DeleteRecord->click();
+    e->delete_button_->click();
     QCOMPARE(ReadFileBytes(w.DataPath()), before);
     QCOMPARE(e->RecCount, 5);
     QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
@@ -148,9 +148,9 @@ class EditorRecordsTest : public QObject {
     EditorWorld w({DatedRecord(6, 1, 0, "June")});
     EditorForm* e = w.Open();
     const std::string before = ReadFileBytes(w.DataPath());
-    e->Previous->click();  // record 1
+    e->previous_button_->click();  // record 1
     w.world.messages.answers.push_back(ok ? MessageAnswer::Ok : MessageAnswer::Cancel);
-    e->DeleteRecord->click();
+    e->delete_button_->click();
     QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
     const ShownMessage m = w.world.messages.shown[0];
     QCOMPARE(m.title, std::string("About to DELETE file!"));
@@ -168,20 +168,20 @@ class EditorRecordsTest : public QObject {
   void sortOrdersByDayNumberTiesReversed() {
     EditorWorld w({Jan(20, "a"), Jan(10, "b"), Jan(25, "c"), Jan(40, "d"), Jan(10, "e")});
     EditorForm* e = w.Open();
-    e->ReCalc->click();
+    e->sort_button_->click();
     QCOMPARE(Events(w.Stored()), (Events_{"e", "b", "a", "c", "d"}));
-    e->ReCalc->click();  // the tie turns round again
+    e->sort_button_->click();  // the tie turns round again
     QCOMPARE(Events(w.Stored()), (Events_{"b", "e", "a", "c", "d"}));
     QCOMPARE(e->RecNo, 6);
     QCOMPARE(w.Boxes(), (QStringList{"0", "0", "0", "", "", "0"}));
-    QCOMPARE(e->Grid1->CellText(1, 3), QString("b"));
+    QCOMPARE(e->record_grid_->CellText(1, 3), QString("b"));
   }
 
   void sortKeepsZerosInOrderAndTakesNegativesAfterThem() {
     // Months outside 1..13 keep their stored day numbers.
     EditorWorld w(WithDayNos({0, 5, 0, -3, 0, 2}));
     EditorForm* e = w.Open();
-    e->ReCalc->click();
+    e->sort_button_->click();
     // A pass that meets a 0 looks no further: the zeros come out in slot
     // order, and -3 in slot 4 only after the zeros in front of it.
     QCOMPARE(Events(w.Stored()), (Events_{"s1", "s3", "s4", "s5", "s6", "s2"}));
@@ -194,7 +194,7 @@ class EditorRecordsTest : public QObject {
                    MakeRecord(12, 31, 0, "End", "  ", 0, 365)},
                   DateTime{2024, 6, 1, 12, 0, 0});
     EditorForm* e = w.Open();
-    e->ReCalc->click();
+    e->sort_button_->click();
     const auto stored = w.Stored();
     QCOMPARE(Events(stored), (Events_{"Thirteen", "Leap", "March", "End"}));
     QCOMPARE(stored[0].Month, std::int16_t(1));
@@ -209,7 +209,7 @@ class EditorRecordsTest : public QObject {
     EditorWorld w({DatedRecord(12, 900, 0, "far"), Jan(3, "x"), MakeRecord(0, 0, 0, "mark", "  ", 0, 999),
                    Jan(2, "y"), MakeRecord(0, 0, 0, "high", "  ", 0, 5000), DatedRecord(1, 998, 0, "edge")});
     EditorForm* e = w.Open();
-    e->ReCalc->click();
+    e->sort_button_->click();
     const auto stored = w.Stored();
     QCOMPARE(Events(stored), (Events_{"y", "x", "edge", "far", "mark", "high"}));
     QCOMPARE(stored[3].DayNo, std::int16_t(1234));
@@ -228,7 +228,7 @@ class EditorRecordsTest : public QObject {
     WriteFileBytes(w.DataPath(), ReadFileBytes(w.DataPath()) + "0123456789");
     EditorForm* e = w.Open();
     QCOMPARE(e->RecCount, 3);
-    e->ReCalc->click();
+    e->sort_button_->click();
     QCOMPARE(Events(w.Stored()), (Events_{"three", "six", "nine"}));
     QCOMPARE(std::filesystem::file_size(w.DataPath()), std::uintmax_t(3 * 42));
     const auto tmp = ReadRecords(w.TempFile());
@@ -241,32 +241,33 @@ class EditorRecordsTest : public QObject {
     std::sort(names.begin(), names.end());
     QCOMPARE(names, (std::vector<std::string>{"Tmp.Tmp", "Tolvek.Dat"}));
     // The editor goes on with the new file.
-    e->Previous->click();
+    e->previous_button_->click();
     QCOMPARE(w.Boxes()[3], QString("nine"));
   }
 
   void aFailedFileOperationIsReportedAndLosesNothing_data() {
     QTest::addColumn<unsigned>("op");
-    QTest::addColumn<QString>("file");
-    QTest::newRow("create the working file") << unsigned(FileOp::Create) << QString(kSortWorkName);
-    QTest::newRow("write") << unsigned(FileOp::Write) << QString("Tmp.Tmp");
-    QTest::newRow("flush") << unsigned(FileOp::Sync) << QString(kSortWorkName);
-    QTest::newRow("replace") << unsigned(FileOp::Rename) << QString("Tolvek.Dat");
+    QTest::newRow("create the working file") << unsigned(FileOp::Create);
+    QTest::newRow("write") << unsigned(FileOp::Write);
+    QTest::newRow("flush") << unsigned(FileOp::Sync);
+    QTest::newRow("replace") << unsigned(FileOp::Rename);
   }
 
+  // Whichever file the failure met, the user hears of the folder and the
+  // disk, never of a working file.
   void aFailedFileOperationIsReportedAndLosesNothing() {
     QFETCH(unsigned, op);
-    QFETCH(QString, file);
     EditorWorld w({Jan(9, "nine"), Jan(3, "three")});
     EditorForm* e = w.Open();
     w.Type({"1", "5", "0", "five", "", "0"});
     w.fault.FailAt(op, 1, ENOSPC);
-    e->AddRecord->click();
+    e->add_button_->click();
     QVERIFY(w.fault.fired());
     QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
-    const std::string text = w.world.messages.shown[0].text;
-    QVERIFY2(text.find(file.toStdString()) != std::string::npos, text.c_str());
-    QVERIFY2(text.find("No space left on device") != std::string::npos, text.c_str());
+    QCOMPARE(w.world.messages.shown[0].text,
+             "The disk that holds Tolvek's folder \"" + w.world.folder() +
+                 "\" is full.\n\nReason: No space left on device.\n\nNothing was stored. Make room "
+                 "on that disk, then try again.");
     QCOMPARE(w.world.messages.shown[0].icon, MessageIcon::Critical);
     QVERIFY(!e->Hourglass());
     QVERIFY(!std::filesystem::exists(w.world.PathOf(kSortWorkName)));
@@ -276,7 +277,7 @@ class EditorRecordsTest : public QObject {
     QCOMPARE(Events(w.Stored()), (Events_{"nine", "three"}));
     QCOMPARE(e->RecCount, 2);
     QCOMPARE(w.Boxes()[3], QString("five"));
-    e->ReCalc->click();
+    e->sort_button_->click();
     QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
     QCOMPARE(Events(w.Stored()), (Events_{"three", "five", "nine"}));
     QVERIFY(!std::filesystem::exists(w.world.PathOf(kSortWorkName)));

@@ -1,5 +1,6 @@
 #include "editor/file_rewrite.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,9 +10,6 @@
 
 namespace tolvek {
 namespace {
-
-// Day numbers above it are not picked by the selection; they follow after.
-constexpr std::int16_t kLargestSorted = 998;
 
 // The order in which the slots go into the new file.
 std::vector<std::int32_t> SortedSlots(const Rewrite& plan,
@@ -28,14 +26,12 @@ std::vector<std::int32_t> SortedSlots(const Rewrite& plan,
   // Selection: each pass takes the smallest day number of 998 or less that
   // is left, the last slot of equal ones. Once the running minimum is 0 a
   // pass looks no further, so records of day number 0 keep their order. Each
-  // record is read from the file once, for its day number: the passes work on
-  // those numbers alone, which live only while this rewrite runs, and the
-  // records themselves are read again one at a time as they are copied.
+  // record's day number is taken once: the passes work on those numbers.
   std::vector<std::int16_t> day_nos(static_cast<std::size_t>(count) + 1, 0);
   for (std::int32_t i = 1; i <= count; ++i)
     if (!taken[i]) day_nos[i] = read(i).DayNo;
   for (;;) {
-    std::int16_t min = kLargestSorted;
+    std::int16_t min = kLargestOrderedDayNo;
     std::int32_t pick = 0;
     for (std::int32_t i = 1; i <= count && min != 0; ++i) {
       if (taken[i]) continue;
@@ -66,9 +62,34 @@ void RewriteDataFile(DataFile& data, const Rewrite& plan, std::int16_t leap_flag
   const std::string work = (data_path.parent_path() / kSortWorkName).string();
   const bool sorting = plan.order == RewriteOrder::DayNumbers;
 
+  // A folder or data file this process may not change fails the store
+  // before any file is touched, whatever the permission bits of the
+  // working files would allow: a data file marked read-only is not replaced.
+  env.CheckWritable(folder);
+  env.CheckWritable(data.path());
+
+  // The file's records, read once: the check, the order and the copy all
+  // work on them, and they live only while this rewrite runs.
+  const std::int32_t stored = data.Count();
+  std::vector<ReminderRecord> records;
+  records.reserve(static_cast<std::size_t>(std::max(stored, 0)));
+  for (std::int32_t slot = 1; slot <= stored; ++slot) {
+    records.push_back(data.Read(slot));
+    result.found.Add(records.back());
+  }
+  if (plan.expect) {
+    const Expected& expect = *plan.expect;
+    const bool as_listed = result.found == expect.listed && expect.slot >= 1 &&
+                           expect.slot <= stored &&
+                           records[static_cast<std::size_t>(expect.slot) - 1] == expect.loaded;
+    if (!as_listed) throw RecordsChanged();
+  }
+
   auto read = [&](std::int32_t slot) {
     const auto given = plan.instead.find(slot);
-    ReminderRecord r = given != plan.instead.end() ? given->second : data.Read(slot);
+    ReminderRecord r = given != plan.instead.end()         ? given->second
+                       : slot >= 1 && slot <= stored ? records[static_cast<std::size_t>(slot) - 1]
+                                                           : ReminderRecord{};
     if (sorting) ComputeDayNo(r, leap_flag);
     return r;
   };
@@ -94,6 +115,7 @@ void RewriteDataFile(DataFile& data, const Rewrite& plan, std::int16_t leap_flag
       out->WriteAt(static_cast<std::uint64_t>(out_slot - 1) * kRecordLength, bytes.data(),
                    bytes.size());
       result.last = r;
+      result.written.Add(r);
       ++out_slot;
     }
     out->Sync();
@@ -106,7 +128,6 @@ void RewriteDataFile(DataFile& data, const Rewrite& plan, std::int16_t leap_flag
     // The new name is durable only once the folder is.
     env.SyncFolder(folder);
     if (copy_no) files.Close(copy_no);
-    data.SetRecordBuffer(result.last);
   } catch (...) {
     out.reset();
     if (copy_no && files.IsOpen(copy_no)) files.Close(copy_no);

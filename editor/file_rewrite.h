@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "store/data_file.h"
@@ -26,6 +28,22 @@ enum class RewriteOrder {
   DayNumbers,  // the sort: ascending day number, each day number computed afresh
 };
 
+// What a rewrite that writes over a stored record, or leaves one out, expects
+// to find in the data file: the records as the editor listed them, and in
+// slot the very record it loaded into its boxes.
+struct Expected {
+  RecordsFingerprint listed;
+  std::int32_t slot = 0;
+  ReminderRecord loaded;
+};
+
+// The data file is not as the rewrite expected: another program changed it.
+// Nothing was written.
+class RecordsChanged : public std::runtime_error {
+ public:
+  RecordsChanged() : std::runtime_error("the data file was changed by another program") {}
+};
+
 struct Rewrite {
   RewriteOrder order = RewriteOrder::DayNumbers;
   // Slots 1..count of the data file; a slot past its end reads as the empty
@@ -36,6 +54,8 @@ struct Rewrite {
   // Slots taken from here instead of the file: the record typed into the
   // boxes, stored together with the rest or not at all.
   std::map<std::int32_t, ReminderRecord> instead;
+  // When set, checked against the file as read, before anything is written.
+  std::optional<Expected> expect;
 };
 
 // How far a rewrite came; filled in as it goes, so that it also tells after
@@ -44,13 +64,18 @@ struct RewriteResult {
   bool replaced = false;   // the new file has taken the data file's place
   std::int32_t count = 0;  // records in the new file
   ReminderRecord last;     // the last record written
+  RecordsFingerprint found;    // the data file's records as the rewrite read them
+  RecordsFingerprint written;  // the records of the new file
 };
 
 // Rewrites the data file by plan. leap_flag is the current year's, for the
 // day numbers the sort computes. folder is the data file's folder, named in
-// full should syncing it fail. On return the data file is open again on the
-// new file and everything is on disk, synced. Throws FileError; until
-// result.replaced the data file is as it was and the working file is gone.
+// full should syncing it fail. The data file is read once, whole; with
+// plan.expect, what was read is checked first, and RecordsChanged thrown
+// before anything is written when it differs. On return the data file is
+// open again on the new file and everything is on disk, synced. Throws
+// FileError; until result.replaced the data file is as it was and the
+// working file is gone.
 void RewriteDataFile(DataFile& data, const Rewrite& plan, std::int16_t leap_flag,
                      const std::string& folder, RewriteResult& result);
 

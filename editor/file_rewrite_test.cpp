@@ -73,7 +73,6 @@ TEST_F(FileRewriteTest, WritesTheNewFileInItsOrderAndReplacesTheDataFile) {
     EXPECT_TRUE(result.replaced);
     EXPECT_EQ(result.count, static_cast<std::int32_t>(c.events.size()));
     EXPECT_EQ(result.last, stored.back());
-    EXPECT_EQ(data_.RecordBuffer(), stored.back());
     // The data file is open again, on the new file.
     EXPECT_EQ(data_.Count(), result.count);
     EXPECT_FALSE(fs::exists(Path(kSortWorkName)));

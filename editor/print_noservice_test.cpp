@@ -35,9 +35,7 @@ class PrintNoServiceTest : public QObject {
       QSKIP("run through ctest, which points CUPS at a socket nobody listens on");
   }
 
-  // The listing comes from the file, not from what the caller holds: slot 2
-  // is being edited (the changed record sits in RecordBuffer and the loaded
-  // copy in LoadedRecord) and the change is not stored.
+  // The listing comes from the file as it is stored.
   void offersPdfOfTheStoredRecords() {
     if (!HavePdfToText()) QSKIP("pdftotext is not installed");
     TestWorld world;
@@ -49,9 +47,6 @@ class PrintNoServiceTest : public QObject {
     OpenDataFile(world, records);
     const std::string stored = ReadFileBytes(world.PathOf("Tolvek.Dat"));
     const std::int16_t file_no = app.data.FileNo();
-    app.data.SetLoadedRecord(records[1]);
-    const ReminderRecord edited = Rec(7, 2, -12, "Dentist moved to Friday", "", 0);
-    app.data.SetRecordBuffer(edited);
 
     AnsweringDialogs dialogs;
     dialogs.answer = world.PathOf("listing.pdf");
@@ -78,11 +73,8 @@ class PrintNoServiceTest : public QObject {
     QVERIFY2(diff.empty(), diff.c_str());
     QCOMPARE(SplitPages(text).size(), std::size_t{2});  // record 50 opens page 2
     QVERIFY(Contains(text, "Dentist"));
-    QVERIFY(!Contains(text, "moved"));
 
-    // Nothing the editor holds, and nothing in the file, has changed.
-    QVERIFY(app.data.RecordBuffer() == edited);
-    QVERIFY(app.data.LoadedRecord() == records[1]);
+    // Nothing in the file has changed.
     QCOMPARE(app.data.FileNo(), file_no);
     QCOMPARE(ReadFileBytes(world.PathOf("Tolvek.Dat")), stored);
     QVERIFY(!window->Hourglass());
@@ -128,22 +120,19 @@ class PrintNoServiceTest : public QObject {
   }
 
   // A data file that cannot be read ends in the file message; nothing is
-  // printed or offered, and RecordBuffer keeps its content.
+  // printed or offered.
   void unreadableDataFile() {
     FaultEnv fault(Env::Default());
     TestWorld world(kTestNow, &fault);
     App& app = *world.app;
     OpenDataFile(world, Numbered(3));
     fault.FailAt(unsigned(FileOp::Read), 2, EIO);
-    const ReminderRecord held = Rec(1, 2, 3, "Held", "A ", 4);
-    app.data.SetRecordBuffer(held);
     AnsweringDialogs dialogs;
     world.services.print_dialogs = &dialogs;
     PrintListing(app, nullptr, 3);
     QCOMPARE(world.messages.shown.size(), std::size_t{1});
     QVERIFY(world.messages.shown[0].icon == MessageIcon::Critical);
     QVERIFY(dialogs.offered.empty());
-    QVERIFY(app.data.RecordBuffer() == held);
   }
 };
 

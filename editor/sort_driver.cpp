@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   std::cout << "ready" << std::endl;
   std::string line;
   std::getline(std::cin, line);
-  editor->ReCalc->click();
+  editor->sort_button_->click();
   for (const ShownMessage& m : messages.shown) std::cerr << m.text << "\n";
   if (!messages.shown.empty()) return 2;
   std::cout << "done" << std::endl;

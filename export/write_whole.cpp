@@ -33,7 +33,7 @@ void WriteWholeFile(Env& env, const std::string& path, const std::string& bytes)
     }
     // The temporary name and the folder mean less to the user than the file
     // asked for.
-    throw FileError(error.operation(), path, error.error_number());
+    throw FileError(error.kind(), path, error.error_number());
   }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "platform/guard.h"
 #include "platform/look.h"
 #include "tests/support/test_world.h"
 
@@ -172,6 +173,38 @@ class PlatformTest : public QObject {
       QCOMPARE(iface->role(), row.role);
       QCOMPARE(iface->text(QAccessible::Name), QString("Caption here"));
     }
+  }
+
+  // Messages of failed file operations speak of the data file and its
+  // folder, never of a working file the user never heard of.
+  void fileMessagesNameTheDataFileOrTheFolder() {
+    using Kind = FileError::Kind;
+    const struct {
+      FileError error;
+      const char* text;
+    } cases[] = {
+        {FileError(Kind::Write, "/r/Tolvek.Dat", ENOSPC),
+         "Tolvek could not write the file \"/r/Tolvek.Dat\".\n\nReason: No space left on device."},
+        {FileError(Kind::Create, "/r/Tolvek.Dat.new", EACCES),
+         "Tolvek could not write in its folder \"/r\".\n\nReason: Permission denied."},
+        {FileError(Kind::Open, "/r/Tmp.Tmp", EROFS),
+         "Tolvek could not write in its folder \"/r\".\n\nReason: Read-only file system."},
+        {FileError(Kind::SyncFolder, "/r", EIO),
+         "Tolvek could not flush the folder \"/r\".\n\nReason: Input/output error."},
+        {FileError(Kind::Missing, "/r/Tolvek.Dat", ENOENT),
+         "Tolvek could not find the file \"/r/Tolvek.Dat\".\n\nReason: No such file or "
+         "directory.\n\nAnother program has moved or deleted it since Tolvek opened it."},
+    };
+    for (const auto& c : cases) QCOMPARE(FileErrorMessage(c.error), std::string(c.text));
+    // A store names the data file only where the data file itself refused.
+    QCOMPARE(StoreFailedMessage(FileError(Kind::Replace, "/r/Tolvek.Dat", EACCES), "/r", StoreKind::Store, false),
+             std::string("Tolvek cannot write in its folder \"/r\".\n\nReason: Permission denied.\n\n"
+                         "Nothing was stored. Make this folder writable for you, or move Tolvek with "
+                         "its files into a folder you can write to, then try again."));
+    QCOMPARE(StoreFailedMessage(FileError(Kind::Write, "/r/Tmp.Tmp", EIO), "/r", StoreKind::Delete, false),
+             std::string("Tolvek could not store the reminders in its folder \"/r\".\n\nReason: "
+                         "Input/output error.\n\nNothing was stored. The reminder was not deleted. "
+                         "Check the disk, then try again."));
   }
 };
 

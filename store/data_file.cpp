@@ -4,6 +4,14 @@
 
 namespace tolvek {
 
+void RecordsFingerprint::Add(const ReminderRecord& record) {
+  for (const std::uint8_t byte : EncodeRecord(record)) {
+    hash_ ^= byte;
+    hash_ *= 1099511628211ull;
+  }
+  ++count_;
+}
+
 void DataFile::Open(const std::string& path) {
   const std::int16_t no = files_->FreeFile();
   files_->Open(no, path);
@@ -18,7 +26,7 @@ void DataFile::Close() {
 void DataFile::FollowPath() {
   if (!IsOpen()) return;
   if (files_->IsAtPath(file_no_)) return;
-  if (!env().FileExists(path_)) throw FileError("find", path_, ENOENT);
+  if (!env().FileExists(path_)) throw FileError(FileError::Kind::Missing, path_, ENOENT);
   const std::int16_t no = file_no_;
   files_->Close(no);
   files_->Open(no, path_);
@@ -26,14 +34,14 @@ void DataFile::FollowPath() {
 
 std::int32_t DataFile::Count() { return files_->RecordCount(file_no_); }
 
-const ReminderRecord& DataFile::Read(std::int32_t slot) {
-  files_->ReadSlot(file_no_, slot, buffer_);
-  return buffer_;
+ReminderRecord DataFile::Read(std::int32_t slot) {
+  ReminderRecord record;
+  files_->ReadSlot(file_no_, slot, record);
+  return record;
 }
 
 void DataFile::Write(std::int32_t slot, const ReminderRecord& record) {
-  buffer_ = record;
-  files_->WriteSlot(file_no_, slot, buffer_);
+  files_->WriteSlot(file_no_, slot, record);
 }
 
 void DataFile::Sync() { files_->Sync(file_no_); }

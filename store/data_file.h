@@ -1,7 +1,6 @@
 // The data file "Tolvek.Dat" as the windows use it: the file number it is
-// open on, its name, and the record every read and write of it passes
-// through. Nothing of its contents is kept beyond that one record: every
-// count and read goes to the file.
+// open on and its name. Nothing of its contents is kept: every count and
+// read goes to the file.
 //
 // Another program may rewrite the file, or put another file in its place,
 // while it is open. FollowPath, called before a command works on the file,
@@ -19,6 +18,21 @@ namespace tolvek {
 
 // The program's data file, in the program's folder.
 inline constexpr const char* kDataFile = "Tolvek.Dat";
+
+// A fingerprint of records in slot order, to tell whether a file still holds
+// the records a window listed without keeping them: equal fingerprints mean
+// the same records in the same slots (a 64-bit FNV-1a hash of their bytes, so
+// a chance match is out of reach).
+class RecordsFingerprint {
+ public:
+  void Add(const ReminderRecord& record);
+  std::int32_t count() const { return count_; }
+  bool operator==(const RecordsFingerprint&) const = default;
+
+ private:
+  std::uint64_t hash_ = 14695981039346656037ull;
+  std::int32_t count_ = 0;
+};
 
 class DataFile {
  public:
@@ -40,34 +54,24 @@ class DataFile {
   const std::string& path() const { return path_; }
 
   // When another file now has the name, closes the old one and opens that
-  // one on the same number. Throws FileError ("find") when no file has the
+  // one on the same number. Throws FileError (Missing) when no file has the
   // name any more: it was deleted, and a command must not go on as if the
   // file were merely empty.
   void FollowPath();
 
   // Records in the file (its length divided by 42).
   std::int32_t Count();
-  // Reads slot (from 1) into the record buffer and returns it; past the
-  // end, the empty record.
-  const ReminderRecord& Read(std::int32_t slot);
-  // Writes record into slot; it becomes the record buffer.
+  // Reads slot (from 1); past the end, the empty record.
+  ReminderRecord Read(std::int32_t slot);
+  // Writes record into slot; past the end the file grows.
   void Write(std::int32_t slot, const ReminderRecord& record);
   // Makes what was written durable.
   void Sync();
-
-  // The record the last read or write passed through.
-  const ReminderRecord& RecordBuffer() const { return buffer_; }
-  void SetRecordBuffer(const ReminderRecord& record) { buffer_ = record; }
-  // The editor's copy of the record it shows, to tell whether it was changed.
-  const ReminderRecord& LoadedRecord() const { return loaded_; }
-  void SetLoadedRecord(const ReminderRecord& record) { loaded_ = record; }
 
  private:
   FileTable* files_;
   std::int16_t file_no_ = 0;
   std::string path_;
-  ReminderRecord buffer_;
-  ReminderRecord loaded_;
 };
 
 // Opens the program's data file (relative to the current folder) on the

@@ -89,7 +89,7 @@ TEST_F(DataFileTest, AFileDeletedWhileOpenIsReportedAndNotCreatedAgain) {
     data.FollowPath();
     FAIL() << "no error";
   } catch (const FileError& e) {
-    EXPECT_EQ(e.operation(), "find");
+    EXPECT_EQ(e.kind(), FileError::Kind::Missing);
     EXPECT_EQ(e.path(), path);
     EXPECT_EQ(e.reason(), "No such file or directory");
   }

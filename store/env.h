@@ -13,16 +13,43 @@ namespace tolvek {
 // A failed file operation: what was attempted, on which file, and why.
 class FileError : public std::runtime_error {
  public:
-  FileError(std::string operation, std::string path, int error_number);
+  // What was attempted.
+  enum class Kind {
+    Open,         // open a file (made empty when missing)
+    Create,       // make a file empty, or new
+    Read,
+    Write,
+    Size,         // read a file's length
+    Sync,         // make a file's contents durable
+    State,        // tell which file a name stands for
+    Delete,
+    Replace,      // put one file in another's place (a rename)
+    OpenFolder,
+    SyncFolder,   // make the names in a folder durable
+    Lock,
+    Missing,      // the file open under a name is gone, and no file has the name
+    NotWritable,  // the file or folder may not be changed by this process
+    FileNumber,   // a file number that names no open file
+    Slot,         // a slot number before the first record
+  };
 
-  const std::string& operation() const { return operation_; }
+  FileError(Kind kind, std::string path, int error_number);
+
+  Kind kind() const { return kind_; }
+  // The operation in words: "open", "flush the folder", ...
+  std::string operation() const;
+  // Whether path names a folder rather than a file.
+  bool on_folder() const;
   const std::string& path() const { return path_; }
   int error_number() const { return error_number_; }
   // The reason in words, as the system describes the error number.
   std::string reason() const;
+  // The same failure with its path named in full: a relative path is taken
+  // to lie in folder.
+  FileError InFolder(const std::string& folder) const;
 
  private:
-  std::string operation_;
+  Kind kind_;
   std::string path_;
   int error_number_;
 };
@@ -65,6 +92,11 @@ class Env {
   // Makes the names in a folder durable (after a rename or a new file).
   virtual void SyncFolder(const std::string& folder) = 0;
   virtual bool FileExists(const std::string& path) = 0;
+  // Throws FileError (NotWritable) when this process may not change path: a
+  // file it may not write, or a folder in which it may not make, rename or
+  // delete files (its permissions, a read-only file system). A path that
+  // does not exist passes.
+  virtual void CheckWritable(const std::string& path) = 0;
   // Makes folder the current directory.
   virtual void ChangeFolder(const std::string& folder) = 0;
   // Takes an exclusive lock on path (created when missing). Returns null when

@@ -11,25 +11,25 @@ class FaultFile : public RandomFile {
       : env_(env), base_(std::move(base)), node_(node) {}
 
   std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t n) override {
-    env_.Check(FileOp::Read, "read", path());
+    env_.Check(FileOp::Read, FileError::Kind::Read, path());
     return base_->ReadAt(offset, buffer, n);
   }
   void WriteAt(std::uint64_t offset, const void* data, std::size_t n) override {
-    env_.Check(FileOp::Write, "write", path());
+    env_.Check(FileOp::Write, FileError::Kind::Write, path());
     base_->WriteAt(offset, data, n);
     if (node_ >= 0) env_.Noted(node_, {offset, std::string(static_cast<const char*>(data), n)});
   }
   std::uint64_t Size() override {
-    env_.CheckPower("read the size of", path());
+    env_.CheckPower(FileError::Kind::Size, path());
     return base_->Size();
   }
   void Sync() override {
-    env_.Check(FileOp::Sync, "flush", path());
+    env_.Check(FileOp::Sync, FileError::Kind::Sync, path());
     base_->Sync();
     if (node_ >= 0) env_.Synced(node_, *base_);
   }
   bool IsAtPath() override {
-    env_.CheckPower("read the state of", path());
+    env_.CheckPower(FileError::Kind::State, path());
     return base_->IsAtPath();
   }
   const std::string& path() const override { return base_->path(); }
@@ -66,18 +66,18 @@ void FaultEnv::FailAt(unsigned mask, int nth, int error_number, bool sticky) {
   fired_ = false;
 }
 
-void FaultEnv::CheckPower(const std::string& operation, const std::string& path) {
-  if (power_out_) throw FileError(operation, path, EIO);
+void FaultEnv::CheckPower(FileError::Kind kind, const std::string& path) {
+  if (power_out_) throw FileError(kind, path, EIO);
 }
 
-void FaultEnv::Check(FileOp op, const std::string& operation, const std::string& path) {
-  CheckPower(operation, path);
+void FaultEnv::Check(FileOp op, FileError::Kind kind, const std::string& path) {
+  CheckPower(kind, path);
   if (logging_ && op != FileOp::Read && ++power_ops_ == cut_after_) power_out_ = true;  // after this one
   if (!(mask_ & unsigned(op))) return;
   ++count_;
   if (nth_ > 0 && (count_ == nth_ || (sticky_ && count_ > nth_))) {
     fired_ = true;
-    throw FileError(operation, path, error_);
+    throw FileError(kind, path, error_);
   }
 }
 
@@ -144,7 +144,7 @@ void FaultEnv::ApplyPowerCut(bool torn) {
 }
 
 std::unique_ptr<RandomFile> FaultEnv::OpenFile(const std::string& path) {
-  Check(FileOp::Open, "open", path);
+  Check(FileOp::Open, FileError::Kind::Open, path);
   int node = NodeAt(path);
   auto file = base_->OpenFile(path);
   if (logging_ && node < 0) names_now_[path] = node = NewNode("");  // created empty
@@ -152,7 +152,7 @@ std::unique_ptr<RandomFile> FaultEnv::OpenFile(const std::string& path) {
 }
 
 std::unique_ptr<RandomFile> FaultEnv::CreateFile(const std::string& path) {
-  Check(FileOp::Create, "create", path);
+  Check(FileOp::Create, FileError::Kind::Create, path);
   int node = NodeAt(path);
   auto file = base_->CreateFile(path);
   if (logging_) {
@@ -163,14 +163,14 @@ std::unique_ptr<RandomFile> FaultEnv::CreateFile(const std::string& path) {
 }
 
 void FaultEnv::DeleteFile(const std::string& path) {
-  Check(FileOp::Delete, "delete", path);
+  Check(FileOp::Delete, FileError::Kind::Delete, path);
   NodeAt(path);
   base_->DeleteFile(path);
   if (logging_) names_now_[path] = -1;
 }
 
 void FaultEnv::RenameFile(const std::string& from, const std::string& to) {
-  Check(FileOp::Rename, "replace", to);
+  Check(FileOp::Rename, FileError::Kind::Replace, to);
   const int node = NodeAt(from);
   NodeAt(to);
   base_->RenameFile(from, to);
@@ -181,13 +181,13 @@ void FaultEnv::RenameFile(const std::string& from, const std::string& to) {
 }
 
 void FaultEnv::SyncFolder(const std::string& folder) {
-  Check(FileOp::SyncFolder, "flush the folder", folder);
+  Check(FileOp::SyncFolder, FileError::Kind::SyncFolder, folder);
   base_->SyncFolder(folder);
   for (const auto& [path, node] : names_now_) names_durable_[path] = node;
 }
 
 std::unique_ptr<FileLock> FaultEnv::TryLock(const std::string& path) {
-  Check(FileOp::Lock, "lock", path);
+  Check(FileOp::Lock, FileError::Kind::Lock, path);
   return base_->TryLock(path);
 }
 

@@ -66,9 +66,9 @@ class FaultEnv : public Env {
   void ApplyPowerCut(bool torn);
 
   // Called by files opened through this Env; throws when the call must fail.
-  void Check(FileOp op, const std::string& operation, const std::string& path);
+  void Check(FileOp op, FileError::Kind kind, const std::string& path);
   // Throws when the power is out; counts nothing.
-  void CheckPower(const std::string& operation, const std::string& path);
+  void CheckPower(FileError::Kind kind, const std::string& path);
 
   std::unique_ptr<RandomFile> OpenFile(const std::string& path) override;
   std::unique_ptr<RandomFile> CreateFile(const std::string& path) override;
@@ -76,6 +76,7 @@ class FaultEnv : public Env {
   void RenameFile(const std::string& from, const std::string& to) override;
   void SyncFolder(const std::string& folder) override;
   bool FileExists(const std::string& path) override { return base_->FileExists(path); }
+  void CheckWritable(const std::string& path) override { base_->CheckWritable(path); }
   void ChangeFolder(const std::string& folder) override { base_->ChangeFolder(folder); }
   std::unique_ptr<FileLock> TryLock(const std::string& path) override;
 

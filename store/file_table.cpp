@@ -24,7 +24,7 @@ std::int16_t FileTable::OpenRecordFile(const std::string& path) {
 
 RandomFile& FileTable::FileOf(std::int16_t file_no) const {
   const auto it = files_.find(file_no);
-  if (it == files_.end()) throw FileError("use file number " + std::to_string(file_no) + " of", "", EBADF);
+  if (it == files_.end()) throw FileError(FileError::Kind::FileNumber, "file number " + std::to_string(file_no), EBADF);
   return *it->second;
 }
 
@@ -38,7 +38,7 @@ void FileTable::ReadSlot(std::int16_t file_no, std::int32_t slot, ReminderRecord
 }
 
 void FileTable::WriteSlot(std::int16_t file_no, std::int32_t slot, const ReminderRecord& record) {
-  if (slot < 1) throw FileError("write record " + std::to_string(slot) + " of", PathOf(file_no), EINVAL);
+  if (slot < 1) throw FileError(FileError::Kind::Slot, PathOf(file_no), EINVAL);
   const RecordBytes bytes = EncodeRecord(record);
   FileOf(file_no).WriteAt(static_cast<std::uint64_t>(slot - 1) * kRecordLength, bytes.data(),
                           bytes.size());

@@ -14,13 +14,50 @@
 
 namespace tolvek {
 
-FileError::FileError(std::string operation, std::string path, int error_number)
-    : std::runtime_error(operation + " \"" + path + "\": " + std::strerror(error_number)),
-      operation_(std::move(operation)),
+namespace {
+
+const char* OperationWords(FileError::Kind kind) {
+  using Kind = FileError::Kind;
+  switch (kind) {
+    case Kind::Open: return "open";
+    case Kind::Create: return "create";
+    case Kind::Read: return "read";
+    case Kind::Write: return "write";
+    case Kind::Size: return "read the size of";
+    case Kind::Sync: return "flush";
+    case Kind::State: return "read the state of";
+    case Kind::Delete: return "delete";
+    case Kind::Replace: return "replace";
+    case Kind::OpenFolder: return "open the folder";
+    case Kind::SyncFolder: return "flush the folder";
+    case Kind::Lock: return "lock";
+    case Kind::Missing: return "find";
+    case Kind::NotWritable: return "write";
+    case Kind::FileNumber: return "use an unopened file number for";
+    case Kind::Slot: return "write before the first record of";
+  }
+  return "use";
+}
+
+}  // namespace
+
+FileError::FileError(Kind kind, std::string path, int error_number)
+    : std::runtime_error(std::string(OperationWords(kind)) + " \"" + path + "\": " +
+                         std::strerror(error_number)),
+      kind_(kind),
       path_(std::move(path)),
       error_number_(error_number) {}
 
+std::string FileError::operation() const { return OperationWords(kind_); }
+
+bool FileError::on_folder() const { return kind_ == Kind::OpenFolder || kind_ == Kind::SyncFolder; }
+
 std::string FileError::reason() const { return std::strerror(error_number_); }
+
+FileError FileError::InFolder(const std::string& folder) const {
+  if (path_.empty() || path_.front() == '/') return *this;
+  return FileError(kind_, folder + "/" + path_, error_number_);
+}
 
 namespace {
 
@@ -36,7 +73,7 @@ class PosixFile : public RandomFile {
                                   static_cast<off_t>(offset + done));
       if (got < 0) {
         if (errno == EINTR) continue;
-        throw FileError("read", path_, errno);
+        throw FileError(FileError::Kind::Read, path_, errno);
       }
       if (got == 0) break;
       done += static_cast<std::size_t>(got);
@@ -51,7 +88,7 @@ class PosixFile : public RandomFile {
                                    static_cast<off_t>(offset + done));
       if (put < 0) {
         if (errno == EINTR) continue;
-        throw FileError("write", path_, errno);
+        throw FileError(FileError::Kind::Write, path_, errno);
       }
       done += static_cast<std::size_t>(put);
     }
@@ -59,20 +96,20 @@ class PosixFile : public RandomFile {
 
   std::uint64_t Size() override {
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) throw FileError("read the size of", path_, errno);
+    if (::fstat(fd_, &st) != 0) throw FileError(FileError::Kind::Size, path_, errno);
     return static_cast<std::uint64_t>(st.st_size);
   }
 
   void Sync() override {
-    if (::fsync(fd_) != 0) throw FileError("flush", path_, errno);
+    if (::fsync(fd_) != 0) throw FileError(FileError::Kind::Sync, path_, errno);
   }
 
   bool IsAtPath() override {
     struct stat open {}, named {};
-    if (::fstat(fd_, &open) != 0) throw FileError("read the state of", path_, errno);
+    if (::fstat(fd_, &open) != 0) throw FileError(FileError::Kind::State, path_, errno);
     if (::stat(path_.c_str(), &named) != 0) {
       if (errno == ENOENT || errno == ENOTDIR) return false;
-      throw FileError("read the state of", path_, errno);
+      throw FileError(FileError::Kind::State, path_, errno);
     }
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
   }
@@ -93,41 +130,41 @@ class PosixLock : public FileLock {
   int fd_;
 };
 
-int OpenOrThrow(const std::string& path, int flags, const char* operation) {
+int OpenOrThrow(const std::string& path, int flags, FileError::Kind kind) {
   int fd;
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw FileError(operation, path, errno);
+  if (fd < 0) throw FileError(kind, path, errno);
   return fd;
 }
 
 class PosixEnv : public Env {
  public:
   std::unique_ptr<RandomFile> OpenFile(const std::string& path) override {
-    return std::make_unique<PosixFile>(OpenOrThrow(path, O_RDWR | O_CREAT, "open"), path);
+    return std::make_unique<PosixFile>(OpenOrThrow(path, O_RDWR | O_CREAT, FileError::Kind::Open), path);
   }
 
   std::unique_ptr<RandomFile> CreateFile(const std::string& path) override {
-    return std::make_unique<PosixFile>(OpenOrThrow(path, O_RDWR | O_CREAT | O_TRUNC, "create"),
+    return std::make_unique<PosixFile>(OpenOrThrow(path, O_RDWR | O_CREAT | O_TRUNC, FileError::Kind::Create),
                                        path);
   }
 
   void DeleteFile(const std::string& path) override {
-    if (::unlink(path.c_str()) != 0) throw FileError("delete", path, errno);
+    if (::unlink(path.c_str()) != 0) throw FileError(FileError::Kind::Delete, path, errno);
   }
 
   void RenameFile(const std::string& from, const std::string& to) override {
-    if (::rename(from.c_str(), to.c_str()) != 0) throw FileError("replace", to, errno);
+    if (::rename(from.c_str(), to.c_str()) != 0) throw FileError(FileError::Kind::Replace, to, errno);
   }
 
   void SyncFolder(const std::string& folder) override {
-    const int fd = OpenOrThrow(folder, O_RDONLY | O_DIRECTORY, "open the folder");
+    const int fd = OpenOrThrow(folder, O_RDONLY | O_DIRECTORY, FileError::Kind::OpenFolder);
     const int rc = ::fsync(fd);
     const int err = errno;
     ::close(fd);
     // Some file systems cannot sync a folder; that is no failure of ours.
-    if (rc != 0 && err != EINVAL && err != EROFS) throw FileError("flush the folder", folder, err);
+    if (rc != 0 && err != EINVAL && err != EROFS) throw FileError(FileError::Kind::SyncFolder, folder, err);
   }
 
   bool FileExists(const std::string& path) override {
@@ -135,17 +172,23 @@ class PosixEnv : public Env {
     return ::stat(path.c_str(), &st) == 0;
   }
 
+  void CheckWritable(const std::string& path) override {
+    // By the effective user, as every open and rename here is checked.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+      throw FileError(FileError::Kind::NotWritable, path, errno);
+  }
+
   void ChangeFolder(const std::string& folder) override {
-    if (::chdir(folder.c_str()) != 0) throw FileError("open the folder", folder, errno);
+    if (::chdir(folder.c_str()) != 0) throw FileError(FileError::Kind::OpenFolder, folder, errno);
   }
 
   std::unique_ptr<FileLock> TryLock(const std::string& path) override {
-    const int fd = OpenOrThrow(path, O_RDWR | O_CREAT, "open");
+    const int fd = OpenOrThrow(path, O_RDWR | O_CREAT, FileError::Kind::Open);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int err = errno;
       ::close(fd);
       if (err == EWOULDBLOCK) return nullptr;
-      throw FileError("lock", path, err);
+      throw FileError(FileError::Kind::Lock, path, err);
     }
     return std::make_unique<PosixLock>(fd);
   }

@@ -23,6 +23,11 @@ struct ReminderRecord {
   bool operator==(const ReminderRecord&) const = default;
 };
 
+// The largest day number that the sort and the due board put in order: 999
+// was once the sort's mark for a record already taken, and day numbers above
+// 998 (a day far past its month's end) have always come after every other.
+inline constexpr std::int16_t kLargestOrderedDayNo = 998;
+
 using RecordBytes = std::array<std::uint8_t, kRecordLength>;
 
 // Little-endian integers at offsets 0, 2, 4, 6 and 40; Event at 8, Repeat at 38.

@@ -528,11 +528,11 @@ class DesktopLookTest : public QObject {
     Show(FormId::Calendar);
     Show(FormId::Editor);
     EditorForm* e = Editor();
-    const QString text = e->Label1->text();
+    const QString text = e->heading_label_->text();
     QCOMPARE(text, QString(kEditorHeading));
-    const QFontMetricsF metrics(e->Label1->font());
-    const double origin = e->Label1->x() + e->Label1->contentsRect().left() + e->Label1->margin();
-    Grid* grid = e->Grid1;
+    const QFontMetricsF metrics(e->heading_label_->font());
+    const double origin = e->heading_label_->x() + e->heading_label_->contentsRect().left() + e->heading_label_->margin();
+    Grid* grid = e->record_grid_;
     const char* words[] = {"Mo", "Day", "Warn", "Event", "Repeat", "Ann"};
     int from = 0;
     for (int c = 0; c < 6; ++c) {
@@ -541,7 +541,7 @@ class DesktopLookTest : public QObject {
       const double left = origin + metrics.horizontalAdvance(text.left(index));
       const int column = grid->viewport()->mapTo(e, QPoint(grid->columnViewportPosition(c), 0)).x();
       const int column_end = column + grid->columnWidth(c);
-      TextBox* box = e->Fieldboxes[c + 1];
+      TextBox* box = e->field_boxes_[c + 1];
       const QString where = QString("%1 at %2: column %3..%4, box %5..%6")
                                 .arg(words[c]).arg(left).arg(column).arg(column_end)
                                 .arg(box->x()).arg(box->x() + box->width());

@@ -190,7 +190,7 @@ class WindowFlowTest : public QObject {
   void returnLoadsTheMainWindowAfreshOnFileNumberOne() {
     Start();
     Click(Main()->GotoEdit);
-    Click(Editor()->ExitButton);
+    Click(Editor()->return_button_);
     QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About -"));
     QCOMPARE(Loads(FormId::Calendar), 2);
     QCOMPARE(app_->data.FileNo(), std::int16_t(1));  // every file was closed first
@@ -204,11 +204,11 @@ class WindowFlowTest : public QObject {
     const std::int16_t editorFile = app_->data.FileNo();
     const std::string before = ReadFileBytes(DataPath());
     // Typing into the new entry, not stored.
-    editor->Fieldboxes[4]->setFocus();
-    QTest::keyClicks(editor->Fieldboxes[4], "Never stored");
+    editor->field_boxes_[4]->setFocus();
+    QTest::keyClicks(editor->field_boxes_[4], "Never stored");
     editor->move(10, 10);
 
-    Click(editor->frmAbout);
+    Click(editor->help_button_);
     QCOMPARE(Windows(*app_), QString("Calendar -, Editor shown, About shown"));
     QCOMPARE(Loads(FormId::About), 1);
 
@@ -227,16 +227,16 @@ class WindowFlowTest : public QObject {
     // Edit and Return work on it, and Return closes every file.
     Click(Main()->GotoEdit);
     QCOMPARE(Editor()->RecCount, 3);
-    Click(Editor()->ExitButton);
+    Click(Editor()->return_button_);
     QCOMPARE(app_->data.FileNo(), std::int16_t(1));
   }
 
   void returnWhileTheHelpWindowIsOpenLeavesItOpen() {
     Start();
     Click(Main()->GotoEdit);
-    Click(Editor()->frmAbout);
+    Click(Editor()->help_button_);
     AboutForm* about = About();
-    Click(Editor()->ExitButton);
+    Click(Editor()->return_button_);
     QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About shown"));
     QCOMPARE(About(), about);
     QCOMPARE(Loads(FormId::Calendar), 2);
@@ -250,7 +250,7 @@ class WindowFlowTest : public QObject {
     Start();
     Click(Main()->GotoEdit);
     EditorForm* editor = Editor();
-    Click(editor->frmAbout);
+    Click(editor->help_button_);
     AboutForm* about = About();
     about->txtabout->setFocus();
     QTest::keyClicks(about->txtabout, "a note");
@@ -258,7 +258,7 @@ class WindowFlowTest : public QObject {
 
     editor->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(editor));
-    Click(editor->frmAbout);
+    Click(editor->help_button_);
     QCOMPARE(About(), about);  // one help window
     QCOMPARE(Loads(FormId::About), 1);
     QCOMPARE(about->txtabout->toPlainText(), typed);  // text not rebuilt
@@ -276,11 +276,11 @@ class WindowFlowTest : public QObject {
     Start();
     Click(Main()->GotoEdit);
     EditorForm* editor = Editor();
-    if (helpOpen) Click(editor->frmAbout);
+    if (helpOpen) Click(editor->help_button_);
     const std::string before = ReadFileBytes(DataPath());
     // A change in the boxes that is never stored.
-    editor->Fieldboxes[4]->setFocus();
-    QTest::keyClicks(editor->Fieldboxes[4], "Changed, not stored");
+    editor->field_boxes_[4]->setFocus();
+    QTest::keyClicks(editor->field_boxes_[4], "Changed, not stored");
 
     QVERIFY(!editor->close());
     Settle();
@@ -303,8 +303,8 @@ class WindowFlowTest : public QObject {
   void closingTheMainWindowWithTheHelpWindowOpenKeepsTheProgram() {
     Start();
     Click(Main()->GotoEdit);
-    Click(Editor()->frmAbout);
-    Click(Editor()->ExitButton);
+    Click(Editor()->help_button_);
+    Click(Editor()->return_button_);
     QVERIFY(!Main()->close());
     Settle();
     QCOMPARE(Windows(*app_), QString("Calendar -, Editor -, About shown"));
@@ -320,7 +320,7 @@ class WindowFlowTest : public QObject {
   // The events the editor lists, row by row.
   QStringList Listed() const {
     QStringList events;
-    for (int r = 1; r <= Editor()->RecCount; ++r) events << Editor()->Grid1->CellText(r, 3);
+    for (int r = 1; r <= Editor()->RecCount; ++r) events << Editor()->record_grid_->CellText(r, 3);
     return events;
   }
   QStringList StoredEvents() const {
@@ -361,19 +361,19 @@ class WindowFlowTest : public QObject {
     OtherProgramWrites(inPlace, {MakeRecord(9, 4, 0, "New D", "A "), MakeRecord(9, 1, 0, "New A", "A "),
                                  MakeRecord(9, 3, 0, "New C", "A "), MakeRecord(9, 2, 0, "New B", "A "),
                                  MakeRecord(9, 5, 0, "New E", "A ")});
-    Click(Editor()->ReCalc);
+    Click(Editor()->sort_button_);
     QCOMPARE(Listed(), (QStringList{"New A", "New B", "New C", "New D", "New E"}));
     QCOMPARE(StoredEvents(), Listed());
     OtherProgramWrites(inPlace, {MakeRecord(9, 1, 0, "New A", "A "), MakeRecord(9, 2, 0, "New B", "A "),
                                  MakeRecord(9, 3, 0, "New C", "A "), MakeRecord(9, 4, 0, "New D", "A "),
                                  MakeRecord(9, 5, 0, "New E", "A "), MakeRecord(9, 6, 0, "New F", "A ")});
     for (auto [box, text] : {std::pair{1, "9"}, {2, "7"}, {3, "0"}, {4, "Added"}, {5, "A"}, {6, "0"}})
-      Editor()->Fieldboxes[box]->setText(text);
-    Click(Editor()->AddRecord);
+      Editor()->field_boxes_[box]->setText(text);
+    Click(Editor()->add_button_);
     QCOMPARE(Listed(), (QStringList{"New A", "New B", "New C", "New D", "New E", "New F", "Added"}));
     QCOMPARE(StoredEvents(), Listed());
     OtherProgramWrites(inPlace, {MakeRecord(9, 1, 0, "Last A", "A "), MakeRecord(3, 10, 0, "Last today", "A ")});
-    Click(Editor()->ExitButton);
+    Click(Editor()->return_button_);
     QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About -"));
     QCOMPARE(Main()->Grid1->CellText(1, 4), QString("Last today"));
     QCOMPARE(StoredEvents(), (QStringList{"Last A", "Last today"}));
@@ -385,17 +385,18 @@ class WindowFlowTest : public QObject {
     Start();
     Click(Main()->GotoEdit);
     for (auto [box, text] : {std::pair{1, "9"}, {2, "7"}, {3, "0"}, {4, "Typed"}, {5, "A"}, {6, "0"}})
-      Editor()->Fieldboxes[box]->setText(text);
+      Editor()->field_boxes_[box]->setText(text);
     QVERIFY(std::remove(DataPath().c_str()) == 0);
-    for (QWidget* command : std::initializer_list<QWidget*>{Editor()->AddRecord, Editor()->ReCalc, Editor()->Previous, Editor()->ExitButton}) {
+    // "Return" starts a new file instead (see the editor's session test).
+    for (QWidget* command : std::initializer_list<QWidget*>{Editor()->add_button_, Editor()->sort_button_, Editor()->previous_button_}) {
       world_->messages.shown.clear();
       Click(command);
       QCOMPARE(world_->messages.shown.size(), std::size_t(1));
       const std::string text = world_->messages.shown[0].text;
-      QVERIFY2(text.find("could not find the file \"Tolvek.Dat\"") != std::string::npos, text.c_str());
-      QVERIFY2(text.find("Another program") != std::string::npos, text.c_str());
+      QVERIFY2(text.find("Another program has deleted \"Tolvek.Dat\"") != std::string::npos, text.c_str());
+      QVERIFY2(text.find("What you typed is still in the boxes.") != std::string::npos, text.c_str());
       QCOMPARE(Windows(*app_), QString("Calendar -, Editor shown, About -"));
-      QCOMPARE(Editor()->Fieldboxes[4]->text(), QString("Typed"));
+      QCOMPARE(Editor()->field_boxes_[4]->text(), QString("Typed"));
       QVERIFY(!QFile::exists(QString::fromStdString(DataPath())));
       QVERIFY(!Editor()->Hourglass());
     }
@@ -411,9 +412,9 @@ class WindowFlowTest : public QObject {
     WriteFileBytes(DataPath(), EncodeRecords({MakeRecord(6, 1, 3, "Only one", "A ")}));
     Start();
     Click(Main()->GotoEdit);
-    Click(Editor()->Previous);  // from the new entry to the one stored record
+    Click(Editor()->previous_button_);  // from the new entry to the one stored record
     world_->messages.answers = {answerOk ? MessageAnswer::Ok : MessageAnswer::Cancel};
-    Click(Editor()->DeleteRecord);
+    Click(Editor()->delete_button_);
     QCOMPARE(world_->end.ended, 1);
     QCOMPARE(Windows(*app_), QString("Calendar -, Editor -, About -"));
     QCOMPARE(QFile::exists(QString::fromStdString(DataPath())), !answerOk);

@@ -63,10 +63,10 @@ int main(int argc, char** argv) {
   Click(main->GotoEdit);
   auto* editor = app.forms.As<EditorForm>(FormId::Editor);
   if (!editor) return 1;
-  Click(editor->Previous);  // the last record in the boxes
+  Click(editor->previous_button_);  // the last record in the boxes
   ok &= Save(editor, out + "/editor.png");
 
-  Click(editor->frmAbout);
+  Click(editor->help_button_);
   auto* about = app.forms.As<AboutForm>(FormId::About);
   if (!about) return 1;
   ok &= Save(about, out + "/help.png");

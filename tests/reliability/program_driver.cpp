@@ -59,11 +59,11 @@ int main(int argc, char** argv) {
     editor = app.forms.As<EditorForm>(FormId::Editor);
     if (!editor) return 3;
     auto pick = [editor](int row) {
-      editor->Grid1->SetRow(row);
-      editor->Grid1->Click();
+      editor->record_grid_->SetRow(row);
+      editor->record_grid_->Click();
     };
     auto type = [editor](const QStringList& texts) {
-      for (int i = 0; i < texts.size(); ++i) editor->Fieldboxes[i + 1]->setText(texts[i]);
+      for (int i = 0; i < texts.size(); ++i) editor->field_boxes_[i + 1]->setText(texts[i]);
     };
     if (command == "store") {
       pick(2);
@@ -83,9 +83,9 @@ int main(int argc, char** argv) {
   std::string line;
   std::getline(std::cin, line);
   if (command == "start") app.forms.Show(FormId::Calendar);
-  else if (command == "store") editor->Next->click();
-  else if (command == "add") editor->AddRecord->click();
-  else editor->DeleteRecord->click();
+  else if (command == "store") editor->next_button_->click();
+  else if (command == "add") editor->add_button_->click();
+  else editor->delete_button_->click();
 
   int failures = 0;
   for (const ShownMessage& m : messages.shown) {

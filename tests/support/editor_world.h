@@ -52,11 +52,11 @@ struct EditorWorld {
 
   // Sets the boxes 1..6 as if typed.
   void Type(const QStringList& texts) {
-    for (int i = 0; i < texts.size(); ++i) editor->Fieldboxes[i + 1]->setText(texts[i]);
+    for (int i = 0; i < texts.size(); ++i) editor->field_boxes_[i + 1]->setText(texts[i]);
   }
   QStringList Boxes() const {
     QStringList out;
-    for (int i = 1; i < 7; ++i) out << editor->Fieldboxes[i]->text();
+    for (int i = 1; i < 7; ++i) out << editor->field_boxes_[i]->text();
     return out;
   }
 

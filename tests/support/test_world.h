@@ -29,19 +29,22 @@ struct ShownMessage {
   std::string title;
   MessageButtons buttons;
   MessageIcon icon;
+  const QWidget* parent;  // the window it was shown over, for comparison only
 };
 
 class ScriptedMessages : public MessageBoxes {
  public:
-  MessageAnswer Show(QWidget*, const std::string& text, const std::string& title,
+  MessageAnswer Show(QWidget* parent, const std::string& text, const std::string& title,
                      MessageButtons buttons, MessageIcon icon) override {
-    shown.push_back({text, title, buttons, icon});
+    shown.push_back({text, title, buttons, icon, parent});
+    if (on_show) on_show();
     if (answers.empty()) return MessageAnswer::Ok;
     const MessageAnswer a = answers.front();
     answers.pop_front();
     return a;
   }
   std::deque<MessageAnswer> answers;  // Ok once they run out
+  std::function<void()> on_show;      // runs while a message shows
   std::vector<ShownMessage> shown;
 };
 
