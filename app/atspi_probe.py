@@ -1,8 +1,8 @@
 """What a screen reader finds of the running Tolvek, read over the AT-SPI bus.
 
 Used by the tests that start the real program under a virtual X screen. Run
-as a script, it prints the rows of the main window's board, one per line,
-with the cells separated by tabs:
+as a script, it prints the rows the main window's board lists (at most
+ROWS), one per line, with the cells separated by tabs:
 
     python3 atspi_probe.py board ROWS
 """
@@ -72,6 +72,52 @@ class WindowEvents:
         return wait_for("window %r activated" % title,
                         lambda: next((role for name, role in self.activated[since:] if name == title), None),
                         timeout=10)
+
+
+class Announcements:
+    """What the program presents as notifications (a window's announcement of
+    what it now shows), as a screen reader hears them: the name of each
+    notification shown, in order."""
+
+    def __init__(self):
+        self.said = []
+        self._listener = Atspi.EventListener.new(self._heard)
+        self._listener.register("object:state-changed:showing")
+
+    def _heard(self, event):
+        try:
+            if event.detail1 and event.source.get_role_name() == "notification":
+                self.said.append(event.source.get_name())
+        except GLib.Error:
+            pass
+
+    def wait_said(self, text, since=0, timeout=10):
+        """Waits until `text` is presented after the first `since` ones."""
+        return wait_for("%r presented (heard: %r)" % (text, self.said[since:]),
+                        lambda: True if text in self.said[since:] else None, timeout=timeout)
+
+
+def column_names(table):
+    """What a screen reader calls each column: the column header's name."""
+    names = []
+    for c in range(Atspi.Table.get_n_columns(table)):
+        header = Atspi.Table.get_column_header(table, c)
+        names.append(header.get_name() if header is not None else None)
+    return names
+
+
+def row_count(table):
+    return Atspi.Table.get_n_rows(table)
+
+
+def extents(node):
+    """The node's place on the screen: x, y, width, height."""
+    r = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
+    return (r.x, r.y, r.width, r.height)
+
+
+def editable(node):
+    return node.get_state_set().contains(Atspi.StateType.EDITABLE)
 
 
 def application(name="Tolvek"):
@@ -195,9 +241,10 @@ def focus_in(win):
 
 
 def board_rows(rows):
+    """The board's first `rows` rows, or all it lists when they are fewer."""
     main = window(" Tolvek V3.6")
     board = wait_for("the board", lambda: control(main, "table", "Important Dates"))
-    return cells(board, rows)
+    return cells(board, min(rows, row_count(board)))
 
 
 if __name__ == "__main__":

@@ -34,10 +34,8 @@ if [ "${1:-}" = "--board" ]; then
   start_program xcb
   "$PY" "$here/atspi_probe.py" board 4 >"$work/board.txt" || fail "no board over AT-SPI: $(cat "$work/program.log")"
   {
-    printf '\t\t\t\t\t\n'
-    printf '\t Today\tMar. \t01\tDentist\t\n'
-    printf '\t In 3 Days   \tMar. \t04\t%s\t38 Years\n' "Anna's birthday"
-    printf '\t\t\t\t\t\n'
+    printf ' Today\tMar. \t01\tDentist\t\n'
+    printf ' In 3 Days   \tMar. \t04\t%s\t38 Years\n' "Anna's birthday"
   } >"$work/board.expected"
   diff -u "$work/board.expected" "$work/board.txt" || fail "the board shows other rows"
   echo "The board over AT-SPI:"

@@ -39,7 +39,7 @@ CalendarForm::CalendarForm(App& app)
   AllowMaximise();
   setWindowIcon(QIcon(IconPixmap()));
 
-  // The month view first: the board's grid lies over the controls it hides.
+  // The month view first: its controls come first in the Tab order.
   month_ = std::make_unique<MonthView>(this, app);
 
   Label4 = new Label(this, "Important Dates", 0, 0, 8895, 495,
@@ -58,6 +58,8 @@ CalendarForm::CalendarForm(App& app)
   Grid1 = new Grid(this, 0, 480, 8895, 2295, Style{kPaleYellow, kWindowText, kSansSerif, 12, true},
                    2, 2);
   Grid1->setAccessibleName("Important Dates");
+  // A reader names the columns by what they show; the first one is empty.
+  Grid1->SetColumnNames(1, {"When", "Month", "Day", "Event", "Age"});
   Grid1->raise();
 
   Timer1 = new QTimer(this);  // interval 0: stopped until the load sets it
@@ -106,13 +108,15 @@ void CalendarForm::Load() {
   month_->StartHighlight();
   Credits->setText(CreditsText());
   BoardRows rows = EmptyBoardRows();
-  // Today's month; leaves the date context for today.
   month_->GoToToday();
   month_->DrawMonth();
+  a.dates.SetToday(*a.services.clock);  // what the roll-forward and the board count from
 
   if (!OpenAndBuildBoard(rows)) return;
 
   QPointer<CalendarForm> self(this);
+  // The board holds the focus: a screen reader reads what is due at once.
+  Grid1->setFocus(Qt::OtherFocusReason);
   a.forms.Show(FormId::Calendar);
   QCoreApplication::processEvents();  // paints, clock ticks, clicks
   // A click there may have ended the program or left this window: then

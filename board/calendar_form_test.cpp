@@ -370,7 +370,7 @@ class CalendarFormTest : public QObject {
       QVERIFY(form && !form->isVisible());
       QCOMPARE(form->Timer1->interval(), 10);
       QCOMPARE(form->Credits->text(), CalendarForm::CreditsText());
-      QVERIFY(form->Month().DrawCount() >= 1);  // the month view was drawn for today
+      QCOMPARE(form->Month().ShownText(), QString("March 2026"));  // the month view shows today's month
       QCOMPARE(form->Month().Highlight().NormalBack, form->Month().CellBack(0));
       QCOMPARE(form->Month().Highlight().NormalFore, form->Month().CellFore(0));
       QCOMPARE(app.dates.TodayNo, std::int16_t(69));

@@ -1,10 +1,11 @@
-// The month view on the main window: 42 day cells, the month's name, the
-// year, the year scroll bar, twelve month buttons and "Today".
+// The month view on the main window "Calendar" (board/calendar_form.h): 42
+// day cells, the month's name, the year, the year scroll bar with its
+// legend, twelve month buttons and "Today".
 //
-// The displayed year and month are the texts of Yr and Mnth (a blank before
-// the digits), read back as numbers. Everything else the view remembers is a
+// The shown year and month are members of the view; the highlight is a
 // MonthHighlight kept for the whole run, so it outlives an unload and reload
-// of the main window. Every redraw refreshes the program's DateContext.
+// of the main window. The view keeps no date context of the program's: the
+// main window's load computes today's from the clock itself.
 //
 // The main window's load is expected to call StartHighlight(), then
 // GoToToday() and DrawMonth().
@@ -14,7 +15,6 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "platform/controls.h"
 #include "platform/forms.h"
@@ -38,21 +38,19 @@ class MonthView {
   static constexpr int kLastYear = 2078;
   static constexpr int kCells = 42;
 
-  // Creates the month view's controls on the main window. The controls that
-  // the board's grid covers are put beneath their siblings.
+  // Creates the month view's controls on the main window.
   MonthView(QWidget* form, App& app);
   MonthView(const MonthView&) = delete;
   MonthView& operator=(const MonthView&) = delete;
 
   // The highlight on cell 1, the normal colours those of cell 0 as it is now.
   void StartHighlight();
-  // Sets the displayed year and month to today's and arms the today highlight.
-  // Does not draw by itself, apart from the change handlers of the two scroll
-  // bars that run when their values change.
+  // Shows today's year and month (the year scroll bar follows, nearest end
+  // for a year beyond its range) and arms the today highlight. Draws nothing:
+  // the caller draws next.
   void GoToToday();
-  // Redraws the 42 cells for the displayed year and month; refreshes the
-  // date context: DaysInMonth (displayed year), LeapFlag and TodayNo (the
-  // clock).
+  // Redraws the 42 cells for the shown year and month and applies the
+  // highlight rules.
   void DrawMonth();
 
   MonthHighlight& Highlight() { return app_.RunState<MonthHighlight>(); }
@@ -61,54 +59,48 @@ class MonthView {
   std::uint32_t CellBack(int index) const;
   std::uint32_t CellFore(int index) const;
 
-  // The displayed year and month, read back from Yr and Mnth.
-  int DisplayedYear() const;
-  int DisplayedMonth() const;
+  int ShownYear() const { return year_; }
+  int ShownMonth() const { return month_; }
+  // The month and year shown, as a reader is told them: "March 2026".
+  QString ShownText() const;
 
   // --- event handlers (the controls call them; so may tests) ---
-  void CellClick(int k);
-  void CellDblClick(int k);
-  void YearScrollChange();
-  void MonthScrollChange();
+  void DayClick(int k);
+  void DayDoubleClick(int k);
+  void YearBarChange();
   void MonthButtonClick(int k);
   void TodayClick();
 
-  // --- what a draw saw, for tests and diagnostics ---
-  struct DrawSeen {
-    int year;                  // displayed year drawn
-    int month;                 // displayed month drawn
-    std::int16_t today_day;    // TodayDay as the draw began
-    std::int16_t selected_day; // SelectedDay as the draw began
-    std::int16_t auto_today;   // AutoToday as the draw began
-    std::int16_t highlight;    // HighlightIndex as the draw ended
-  };
-  // Called at the end of every DrawMonth.
-  std::function<void(const DrawSeen&)> Drawn;
-  int DrawCount() const { return draws_; }
-
   // --- the controls ---
-  std::array<Label*, kCells> Mh3d1{};
-  // Indices 0..5 and 7..15; there is no 6.
-  std::array<Label*, 16> Label2{};
-  Label* TextMonth = nullptr;
-  Label* Yr = nullptr;
-  Label* Label1 = nullptr;
-  Label* Label3 = nullptr;
-  Label* Mnth = nullptr;
-  ScrollBar* YearScroll = nullptr;
-  ScrollBar* MonthScroll = nullptr;
-  std::array<Button*, 12> Command3{};
-  Button* Command1 = nullptr;
-  TextBox* MonthValue = nullptr;
+  std::array<Label*, kCells> day_cells{};       // row k / 7, column k % 7, Sunday first
+  std::array<Label*, 7> weekday_labels{};       // "S" .. "S", Sunday first
+  Label* month_name = nullptr;                  // "March"
+  Label* year_label = nullptr;                  // " 2026"
+  ScrollBar* year_bar = nullptr;
+  Label* year_bar_top = nullptr;                // "-" beside the bar's top
+  std::array<Label*, 4> year_bar_letters{};     // "Y", "E", "A", "R" down its side
+  Label* year_bar_bottom = nullptr;             // "+" beside its bottom
+  std::array<Button*, 12> month_buttons{};      // "Jan" .. "Dec"
+  Button* today_button = nullptr;
 
  private:
   // The year the year scroll bar stands for (see the .cpp).
-  int ScrollYear() const;
+  int BarYear() const;
   // Restores the colours of the highlighted cell, then highlights cell k.
   void MoveHighlight(int k);
+  // The day of the shown month in cell k; 0 for a cell without one.
+  int DayOf(int k) const;
+  // A click on cell k: the highlight there, day the selected day (0: none),
+  // the today highlight disarmed.
+  void SelectCell(int k, int day);
+  // Tells a screen reader which month is shown now.
+  void SayShown();
 
+  QWidget* form_;
   App& app_;
-  int draws_ = 0;
+  int year_ = 0;
+  int month_ = 0;
+  bool going_to_today_ = false;  // GoToToday moves the bar: no redraw of its own
 };
 
 // Full name of month m (1..12), without trailing blanks; empty otherwise.

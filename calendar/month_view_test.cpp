@@ -1,6 +1,6 @@
-// The month view hosted on a bare window with a fixed clock: the layout, the
-// cells of a month, the draws each trigger makes and the flags they see, the
-// highlight rules, the worked example, today's year beyond the scroll bar's
+// The month view hosted on a window with a fixed clock: the layout, the
+// cells of a month, what each trigger leaves highlighted and what a screen
+// reader is told, the worked example, today's year beyond the scroll bar's
 // range, the state that outlives a reload, and real clicks through the window.
 #include <QtTest>
 
@@ -16,27 +16,13 @@ namespace {
 
 DateTime At(const QDate& d) { return DateTime{d.year(), d.month(), d.day(), 9, 5, 0}; }
 
-QString Seen(const MonthView::DrawSeen& s) {
-  return QString("%1/%2 T%3 S%4 A%5 H%6")
-      .arg(s.year)
-      .arg(s.month)
-      .arg(s.today_day)
-      .arg(s.selected_day)
-      .arg(s.auto_today)
-      .arg(s.highlight);
-}
-
-// The month view on a window of the main window's size, with the draws it
-// makes recorded.
+// The month view on a window of the main window's size.
 struct Rig {
-  explicit Rig(QDate today) : world(At(today)) {
+  explicit Rig(QDate today) : world(At(today)), host(*world.app, FormId::Calendar) {
     host.setFixedSize(Px(8880), Px(5730));
     view = std::make_unique<MonthView>(&host, *world.app);
-    view->Drawn = [this](const MonthView::DrawSeen& s) { draws << Seen(s); };
     host.show();
   }
-
-  const DateContext& dates() const { return world.app->dates; }
 
   // What the main window's load does for the month view.
   void Load() {
@@ -47,7 +33,7 @@ struct Rig {
 
   int CellOfDay(int day) const {
     for (int k = 0; k < MonthView::kCells; ++k)
-      if (view->Mh3d1[k]->text() == QString::number(day)) return k;
+      if (view->day_cells[k]->text() == QString::number(day)) return k;
     return -1;
   }
 
@@ -59,16 +45,16 @@ struct Rig {
     static const QStringList months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     if (cmd == "load") Load();
-    else if (months.contains(cmd)) QTest::mouseClick(view->Command3[months.indexOf(cmd)], Qt::LeftButton);
-    else if (cmd == "Today") QTest::mouseClick(view->Command1, Qt::LeftButton);
-    else if (cmd == "year+1") view->YearScroll->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    else if (cmd == "year-1") view->YearScroll->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    else if (cmd == "year+10") view->YearScroll->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    else if (cmd == "year-10") view->YearScroll->triggerAction(QAbstractSlider::SliderPageStepSub);
-    else if (cmd == "year") view->YearScroll->setValue(n);
-    else if (cmd == "click") QTest::mouseClick(view->Mh3d1.at(CellOfDay(n)), Qt::LeftButton);
-    else if (cmd == "cell") QTest::mouseClick(view->Mh3d1.at(n), Qt::LeftButton);
-    else if (cmd == "dbl") view->CellDblClick(CellOfDay(n));
+    else if (months.contains(cmd)) QTest::mouseClick(view->month_buttons[months.indexOf(cmd)], Qt::LeftButton);
+    else if (cmd == "Today") QTest::mouseClick(view->today_button, Qt::LeftButton);
+    else if (cmd == "year+1") view->year_bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    else if (cmd == "year-1") view->year_bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (cmd == "year+10") view->year_bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    else if (cmd == "year-10") view->year_bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    else if (cmd == "year") view->year_bar->setValue(n);
+    else if (cmd == "click") QTest::mouseClick(view->day_cells.at(CellOfDay(n)), Qt::LeftButton);
+    else if (cmd == "cell") QTest::mouseClick(view->day_cells.at(n), Qt::LeftButton);
+    else if (cmd == "dbl") view->DayDoubleClick(CellOfDay(n));
     else if (cmd == "now") world.clock.Set(At(QDate::fromString(w.value(1), Qt::ISODate)));
     else QFAIL(qPrintable("unknown step " + step));
   }
@@ -81,10 +67,10 @@ struct Rig {
   QString State() const {
     const MonthHighlight& r = view->Highlight();
     return QString("%1/%2 H%3=%4 S%5 A%6")
-        .arg(view->DisplayedYear())
-        .arg(view->DisplayedMonth())
+        .arg(view->ShownYear())
+        .arg(view->ShownMonth())
         .arg(r.HighlightIndex)
-        .arg(view->Mh3d1.at(r.HighlightIndex)->text())
+        .arg(view->day_cells.at(r.HighlightIndex)->text())
         .arg(r.SelectedDay)
         .arg(r.AutoToday);
   }
@@ -101,9 +87,8 @@ struct Rig {
   }
 
   TestWorld world;
-  QWidget host;
+  ProbeWindow host;
   std::unique_ptr<MonthView> view;
-  QStringList draws;
 };
 
 }  // namespace
@@ -132,34 +117,28 @@ class MonthViewTest : public QObject {
                         centre = Qt::AlignHCenter | Qt::AlignTop;
     QList<Want> wants;
     for (int k = 0; k < 42; ++k)
-      wants.append({QString("Mh3d1(%1)").arg(k), v.Mh3d1[k], 240 + 360 * (k % 7),
+      wants.append({QString("day cell %1").arg(k), v.day_cells[k], 240 + 360 * (k % 7),
                     3480 + 240 * (k / 7), 255, 225, "88", Y, T, "MS Sans Serif", 8.25, right});
-    const int header[7] = {8, 7, 9, 10, 11, 12, 13};
     const char* letters[7] = {"S", "M", "T", "W", "T", "F", "S"};
     const int lefts[7] = {240, 600, 960, 1320, 1680, 2040, 2400};
     for (int c = 0; c < 7; ++c)
-      wants.append({QString("Label2(%1)").arg(header[c]), v.Label2[header[c]], lefts[c], 3240, 255,
-                    255, letters[c], Y, c == 0 ? R : c == 6 ? B : T, "MS Sans Serif", 8.25, right});
-    wants.append({"TextMonth", v.TextMonth, 480, 2880, 1455, 390, "Feb", Y, R, "MS Sans Serif", 12, centre});
-    wants.append({"Yr", v.Yr, 1920, 2880, 735, 345, "1994", Y, R, "MS Sans Serif", 12, left});
-    wants.append({"Label1", v.Label1, 3240, 3480, 120, 225, "-", Y, T, "Courier", 9.75, left});
+      wants.append({QString("weekday %1").arg(c), v.weekday_labels[c], lefts[c], 3240, 255, 255,
+                    letters[c], Y, c == 0 ? R : c == 6 ? B : T, "MS Sans Serif", 8.25, right});
+    wants.append({"month name", v.month_name, 480, 2880, 1455, 390, "Feb", Y, R, "MS Sans Serif", 12, centre});
+    wants.append({"year", v.year_label, 1920, 2880, 735, 345, "1994", Y, R, "MS Sans Serif", 12, left});
+    wants.append({"bar top", v.year_bar_top, 3240, 3480, 120, 225, "-", Y, T, "Courier", 9.75, left});
     const char* year[4] = {"Y", "E", "A", "R"};
     for (int i = 0; i < 4; ++i)
-      wants.append({QString("Label2(%1)").arg(i), v.Label2[i], 3240, 3720 + 240 * i, 135, 255,
-                    year[i], Y, T, "MS Sans Serif", 8.25, left});
-    wants.append({"Label2(5)", v.Label2[5], 3240, 4680, 135, 255, "+", Y, T, "MS Sans Serif", 12, left});
+      wants.append({QString("bar letter %1").arg(i), v.year_bar_letters[i], 3240, 3720 + 240 * i, 135,
+                    255, year[i], Y, T, "MS Sans Serif", 8.25, left});
+    wants.append({"bar bottom", v.year_bar_bottom, 3240, 4680, 135, 255, "+", Y, T, "MS Sans Serif", 12, left});
     const int button_left[6] = {240, 660, 1080, 1440, 1800, 2160};
     const char* names[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     for (int k = 0; k < 12; ++k)
-      wants.append({QString("Command3(%1)").arg(k), v.Command3[k], button_left[k % 6],
+      wants.append({QString("month button %1").arg(k), v.month_buttons[k], button_left[k % 6],
                     k < 6 ? 5040 : 5280, 435, 315, names[k], W, T, "MS Serif", 6, {}});
-    wants.append({"Command1", v.Command1, 2760, 5160, 615, 375, "Today", F, T, "MS Serif", 8.25, {}});
-    wants.append({"Mnth", v.Mnth, 5400, 1800, 495, 435, "Mnth", W, T, "MS Sans Serif", 8.25, left});
-    wants.append({"Label2(15)", v.Label2[15], 5400, 1920, 135, 255, "+", W, T, "MS Sans Serif", 12, left});
-    wants.append({"Label3", v.Label3, 6720, 1920, 735, 255, "MONTH", W, T, "MS Sans Serif", 8.25, left});
-    wants.append({"Label2(14)", v.Label2[14], 6960, 2040, 135, 255, "-", W, T, "MS Sans Serif", 12, left});
-    wants.append({"Label2(4)", v.Label2[4], 2670, -240, 135, 255, "-", W, T, "MS Sans Serif", 12, left});
+    wants.append({"Today", v.today_button, 2760, 5160, 615, 375, "Today", F, T, "MS Serif", 8.25, {}});
 
     for (const Want& want : wants) {
       const char* name = qPrintable(want.name);
@@ -182,52 +161,31 @@ class MonthViewTest : public QObject {
         QCOMPARE(b->text(), want.caption);
         QCOMPARE(b->palette().color(QPalette::Button), ColorOf(want.back));
       }
-      QVERIFY2(v.Mh3d1[0]->Click && v.Mh3d1[41]->DblClick, name);
     }
-    QCOMPARE(v.Label2[6], nullptr);  // there is no Label2(6)
+    QVERIFY(v.day_cells[0]->Click && v.day_cells[41]->DblClick);
 
     // The year scroll bar: vertical, 1753 at the top, arrows 1, track 10.
-    QCOMPARE(v.YearScroll->geometry(), QRect(Px(2880), Px(3480), Px(270), Px(1335)));
-    QCOMPARE(v.YearScroll->orientation(), Qt::Vertical);
-    QCOMPARE(v.YearScroll->minimum(), 1753);
-    QCOMPARE(v.YearScroll->maximum(), 2078);
-    QCOMPARE(v.YearScroll->singleStep(), 1);
-    QCOMPARE(v.YearScroll->pageStep(), 10);
-    QCOMPARE(v.YearScroll->value(), 1753);
-    QVERIFY(!v.YearScroll->invertedAppearance());
-    QVERIFY(v.YearScroll->isVisible());
-    // The hidden month scroll bar and text box.
-    QCOMPARE(v.MonthScroll->geometry(), QRect(Px(4920), Px(2040), Px(2610), Px(240)));
-    QCOMPARE(v.MonthScroll->orientation(), Qt::Horizontal);
-    QCOMPARE(v.MonthScroll->minimum(), 0);
-    QCOMPARE(v.MonthScroll->maximum(), 32767);
-    QCOMPARE(v.MonthScroll->value(), 0);
-    QVERIFY(!v.MonthScroll->isVisible());
-    QCOMPARE(v.MonthValue->geometry(), QRect(Px(3720), Px(1800), Px(390), Px(330)));
-    QVERIFY(!v.MonthValue->isVisible());
-    // Laying out draws nothing.
-    QCOMPARE(v.DrawCount(), 0);
-  }
+    QCOMPARE(v.year_bar->geometry(), QRect(Px(2880), Px(3480), Px(270), Px(1335)));
+    QCOMPARE(v.year_bar->orientation(), Qt::Vertical);
+    QCOMPARE(v.year_bar->minimum(), 1753);
+    QCOMPARE(v.year_bar->maximum(), 2078);
+    QCOMPARE(v.year_bar->singleStep(), 1);
+    QCOMPARE(v.year_bar->pageStep(), 10);
+    QCOMPARE(v.year_bar->value(), 1753);
+    QVERIFY(!v.year_bar->invertedAppearance());
+    QVERIFY(v.year_bar->isVisible());
 
-  // The board's grid, even when it is created first, covers the labels that
-  // lie under it.
-  void gridCoversTheHiddenLabels() {
-    TestWorld world;
-    QWidget host;
-    host.setFixedSize(Px(8880), Px(5730));
-    QWidget grid(&host);
-    PlaceTwips(&grid, 0, 480, 8895, 2295);
-    MonthView view(&host, *world.app);
-    host.show();
-    for (QWidget* covered : {static_cast<QWidget*>(view.Mnth), static_cast<QWidget*>(view.Label3),
-                             static_cast<QWidget*>(view.Label2[14]),
-                             static_cast<QWidget*>(view.Label2[15])})
-      QCOMPARE(host.childAt(covered->geometry().center()), &grid);
-    QVERIFY(view.Label2[4]->geometry().bottom() < 0 || view.Label2[4]->y() < 0);
+    // Every control the view makes is one of these, shown within the
+    // window: nothing is kept out of sight to hold state.
+    QCOMPARE(rig.host.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), wants.size() + 1);
+    for (QWidget* w : rig.host.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      QVERIFY(w->isVisible());
+      QVERIFY(rig.host.rect().contains(w->geometry()));
+    }
   }
 
   // The cells of a month: empty and disabled before the first day and after
-  // the last, the days in between; the name, the year and DaysInMonth.
+  // the last, the days in between; the name and the year.
   void cellsOfAMonth_data() {
     QTest::addColumn<QDate>("today");
     QTest::addColumn<int>("first");   // cell of day 1
@@ -253,134 +211,131 @@ class MonthViewTest : public QObject {
     rig.Load();
     for (int k = 0; k < 42; ++k) {
       const bool day = k >= first && k < first + length;
-      QCOMPARE(rig.view->Mh3d1[k]->text(), day ? QString::number(k - first + 1) : QString());
-      QCOMPARE(rig.view->Mh3d1[k]->isEnabled(), day);
+      QCOMPARE(rig.view->day_cells[k]->text(), day ? QString::number(k - first + 1) : QString());
+      QCOMPARE(rig.view->day_cells[k]->isEnabled(), day);
     }
-    QCOMPARE(rig.view->TextMonth->text(), name);
-    QCOMPARE(rig.view->Yr->text(), " " + QString::number(today.year()));
-    QCOMPARE(rig.view->Mnth->text(), " " + QString::number(today.month()));
-    QCOMPARE(rig.view->MonthValue->text(), " " + QString::number(today.month()));
-    QCOMPARE(int(rig.dates().DaysInMonth[2]), QDate::isLeapYear(today.year()) ? 29 : 28);
-    QCOMPARE(int(rig.dates().DaysInMonth[today.month()]), length);
+    QCOMPARE(rig.view->month_name->text(), name);
+    QCOMPARE(rig.view->year_label->text(), " " + QString::number(today.year()));
     QCOMPARE(rig.State(), QString("%1/%2 H%3=1 S0 A0").arg(today.year()).arg(today.month()).arg(first));
   }
 
-  // Each trigger: the draws it makes, in order, with the flags each draw saw
-  // and where it left the highlight; then the state it leaves.
+  // Each trigger: the month it shows, where it leaves the highlight, the
+  // selected day and the today highlight.
   void triggers_data() {
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("trigger");
-    QTest::addColumn<QStringList>("draws");
     QTest::addColumn<QString>("state");
     const QDate mar10(2026, 3, 10), mar31(2026, 3, 31);
 
-    // Redraws per trigger.
-    QTest::newRow("load: year change, month change, armed draw")
+    // What each trigger leaves.
+    QTest::newRow("load: today")
         << mar10 << "" << "load"
-        << QStringList{"2026/3 T0 S0 A0 H1", "2026/3 T0 S0 A0 H1", "2026/3 T10 S0 A-1 H9"}
         << "2026/3 H9=10 S0 A0";
-    QTest::newRow("Today from another year and month: three draws")
+    QTest::newRow("Today from another year and month")
         << mar10 << "load; Jun; year+1" << "Today"
-        << QStringList{"2026/3 T10 S0 A0 H10", "2026/3 T10 S0 A0 H10", "2026/3 T10 S0 A-1 H9"}
         << "2026/3 H9=10 S0 A0";
-    QTest::newRow("Today from another year, same month: two draws")
-        << mar10 << "load; year-1" << "Today"
-        << QStringList{"2026/3 T10 S0 A0 H9", "2026/3 T10 S0 A-1 H9"} << "2026/3 H9=10 S0 A0";
-    QTest::newRow("Today from another month: two draws")
-        << mar10 << "load; Jun" << "Today"
-        << QStringList{"2026/3 T10 S0 A0 H10", "2026/3 T10 S0 A-1 H9"} << "2026/3 H9=10 S0 A0";
-    QTest::newRow("Today on today's month: one draw")
-        << mar10 << "load; click 20" << "Today" << QStringList{"2026/3 T10 S20 A-1 H9"}
+    QTest::newRow("Today from another year, same month")
+        << mar10 << "load; year-1" << "Today" << "2026/3 H9=10 S0 A0";
+    QTest::newRow("Today from another month")
+        << mar10 << "load; Jun" << "Today" << "2026/3 H9=10 S0 A0";
+    QTest::newRow("Today on today's month")
+        << mar10 << "load; click 20" << "Today"
         << "2026/3 H9=10 S0 A0";
-    QTest::newRow("Today after midnight: old flags, then the new day")
-        << mar31 << "load; Feb; now 2026-04-01" << "Today"
-        << QStringList{"2026/4 T31 S0 A-1 H32", "2026/4 T1 S0 A-1 H3"} << "2026/4 H3=1 S0 A0";
-    QTest::newRow("month button: change draw with old flags, then armed")
-        << mar10 << "load" << "Apr"
-        << QStringList{"2026/4 T10 S0 A0 H9", "2026/4 T10 S0 A-1 H12"} << "2026/4 H12=10 S0 A0";
-    QTest::newRow("month button for the month shown: one draw")
-        << mar10 << "load; click 20" << "Mar" << QStringList{"2026/3 T10 S20 A-1 H9"}
+    QTest::newRow("Today after midnight: the new day")
+        << mar31 << "load; Feb; now 2026-04-01" << "Today" << "2026/4 H3=1 S0 A0";
+    QTest::newRow("month button: today's day of that month")
+        << mar10 << "load" << "Apr" << "2026/4 H12=10 S0 A0";
+    QTest::newRow("month button for the month shown")
+        << mar10 << "load; click 20" << "Mar"
         << "2026/3 H9=10 S0 A0";
-    QTest::newRow("year scroll bar: one draw, flags as found")
-        << mar10 << "load; click 20" << "year+1" << QStringList{"2027/3 T10 S20 A0 H20"}
+    QTest::newRow("year scroll bar: the selected day")
+        << mar10 << "load; click 20" << "year+1"
         << "2027/3 H20=20 S20 A0";
-    QTest::newRow("year track: ten years") << mar10 << "load" << "year+10"
-        << QStringList{"2036/3 T10 S0 A0 H9"} << "2036/3 H9=4 S0 A0";
-    QTest::newRow("year scroll bar at the top: no draw")
-        << mar10 << "load; year 1753" << "year-1" << QStringList{} << "1753/3 H9=6 S0 A0";
-    QTest::newRow("year track at the top: no draw")
-        << mar10 << "load; year 1753" << "year-10" << QStringList{} << "1753/3 H9=6 S0 A0";
-    QTest::newRow("year scroll bar at the bottom: no draw")
-        << mar10 << "load; year 2078" << "year+1" << QStringList{} << "2078/3 H9=8 S0 A0";
-    QTest::newRow("year track at the bottom: no draw")
-        << mar10 << "load; year 2078" << "year+10" << QStringList{} << "2078/3 H9=8 S0 A0";
-    QTest::newRow("click of a day: no draw")
-        << mar10 << "load" << "click 20" << QStringList{} << "2026/3 H19=20 S20 A0";
+    QTest::newRow("year track: ten years") << mar10 << "load" << "year+10" << "2036/3 H9=4 S0 A0";
+    QTest::newRow("year scroll bar at the top: nothing")
+        << mar10 << "load; year 1753" << "year-1" << "1753/3 H9=6 S0 A0";
+    QTest::newRow("year track at the top: nothing")
+        << mar10 << "load; year 1753" << "year-10" << "1753/3 H9=6 S0 A0";
+    QTest::newRow("year scroll bar at the bottom: nothing")
+        << mar10 << "load; year 2078" << "year+1" << "2078/3 H9=8 S0 A0";
+    QTest::newRow("year track at the bottom: nothing")
+        << mar10 << "load; year 2078" << "year+10" << "2078/3 H9=8 S0 A0";
+    QTest::newRow("click of a day")
+        << mar10 << "load" << "click 20" << "2026/3 H19=20 S20 A0";
 
     // Month buttons and a month shorter than today's day.
     QTest::newRow("31st, Feb: last day, AutoToday stays armed")
-        << mar31 << "load" << "Feb"
-        << QStringList{"2026/2 T31 S0 A0 H27", "2026/2 T31 S0 A-1 H27"} << "2026/2 H27=28 S0 A-1";
+        << mar31 << "load" << "Feb" << "2026/2 H27=28 S0 A-1";
     QTest::newRow("31st, Feb, Mar: the 31st again")
-        << mar31 << "load; Feb" << "Mar"
-        << QStringList{"2026/3 T31 S0 A-1 H30", "2026/3 T31 S0 A-1 H30"} << "2026/3 H30=31 S0 A0";
+        << mar31 << "load; Feb" << "Mar" << "2026/3 H30=31 S0 A0";
     QTest::newRow("31st, Feb of a leap year: the 29th")
-        << QDate(2024, 1, 31) << "load" << "Feb"
-        << QStringList{"2024/2 T31 S0 A0 H32", "2024/2 T31 S0 A-1 H32"} << "2024/2 H32=29 S0 A-1";
+        << QDate(2024, 1, 31) << "load" << "Feb" << "2024/2 H32=29 S0 A-1";
     QTest::newRow("short month keeps SelectedDay")
-        << QDate(2026, 1, 31) << "load; click 12" << "Apr"
-        << QStringList{"2026/4 T31 S12 A0 H32", "2026/4 T31 S12 A-1 H32"} << "2026/4 H32=30 S12 A-1";
+        << QDate(2026, 1, 31) << "load; click 12" << "Apr" << "2026/4 H32=30 S12 A-1";
 
     // The year scroll bar's four outcomes.
     QTest::newRow("year: armed and long enough: today's day, flag consumed")
-        << QDate(2023, 3, 29) << "load; Feb" << "year+1" << QStringList{"2024/2 T29 S0 A-1 H32"}
+        << QDate(2023, 3, 29) << "load; Feb" << "year+1"
         << "2024/2 H32=29 S0 A0";
     QTest::newRow("year: 29th selected, common year: the 28th, SelectedDay kept")
-        << QDate(2024, 2, 10) << "load; click 29" << "year+1"
-        << QStringList{"2025/2 T10 S29 A0 H33"} << "2025/2 H33=28 S29 A0";
+        << QDate(2024, 2, 10) << "load; click 29" << "year+1" << "2025/2 H33=28 S29 A0";
     QTest::newRow("year: 29th selected, on to the next leap year: the 29th")
-        << QDate(2024, 2, 10) << "load; click 29; year+1; year+1; year+1" << "year+1"
-        << QStringList{"2028/2 T10 S29 A0 H30"} << "2028/2 H30=29 S29 A0";
+        << QDate(2024, 2, 10) << "load; click 29; year+1; year+1; year+1" << "year+1" << "2028/2 H30=29 S29 A0";
     QTest::newRow("year: shorter than today's day wins over the selected day")
-        << QDate(2023, 3, 29) << "load; Feb; click 5" << "year-1"
-        << QStringList{"2022/2 T29 S5 A0 H29"} << "2022/2 H29=28 S5 A0";
+        << QDate(2023, 3, 29) << "load; Feb; click 5" << "year-1" << "2022/2 H29=28 S5 A0";
     QTest::newRow("year: nothing selected: the same cell, now empty")
-        << QDate(2026, 3, 1) << "load" << "year+1" << QStringList{"2027/3 T1 S0 A0 H0"}
+        << QDate(2026, 3, 1) << "load" << "year+1"
         << "2027/3 H0= S0 A0";
 
     // Clicks.
     QTest::newRow("empty cell before the first day: nothing")
-        << QDate(2026, 4, 10) << "load" << "cell 0" << QStringList{} << "2026/4 H12=10 S0 A0";
+        << QDate(2026, 4, 10) << "load" << "cell 0" << "2026/4 H12=10 S0 A0";
     QTest::newRow("empty cell after the last day: nothing")
-        << QDate(2026, 4, 10) << "load; click 3" << "cell 41" << QStringList{} << "2026/4 H5=3 S3 A0";
+        << QDate(2026, 4, 10) << "load; click 3" << "cell 41" << "2026/4 H5=3 S3 A0";
     QTest::newRow("empty cell does not disarm AutoToday")
-        << mar31 << "load; Feb" << "cell 41" << QStringList{} << "2026/2 H27=28 S0 A-1";
+        << mar31 << "load; Feb" << "cell 41" << "2026/2 H27=28 S0 A-1";
     QTest::newRow("double-click keeps SelectedDay")
-        << mar10 << "load; click 20" << "dbl 25" << QStringList{} << "2026/3 H24=25 S20 A0";
+        << mar10 << "load; click 20" << "dbl 25" << "2026/3 H24=25 S20 A0";
     QTest::newRow("double-click disarms AutoToday")
-        << mar31 << "load; Feb" << "dbl 3" << QStringList{} << "2026/2 H2=3 S0 A0";
+        << mar31 << "load; Feb" << "dbl 3" << "2026/2 H2=3 S0 A0";
   }
   void triggers() {
     QFETCH(QDate, today);
     QFETCH(QString, setup);
     QFETCH(QString, trigger);
-    QFETCH(QStringList, draws);
     QFETCH(QString, state);
     Rig rig(today);
     rig.RunAll(setup);
-    rig.draws.clear();
     rig.Run(trigger);
-    QCOMPARE(rig.draws, draws);
     QCOMPARE(rig.State(), state);
     QVERIFY(rig.OneCellHighlighted());
-    // Whatever is shown, LeapFlag and TodayNo follow the clock and
-    // DaysInMonth the displayed year.
-    const DateTime now = rig.world.clock.Now();
-    const QDate clock(now.year, now.month, now.day);
-    QCOMPARE(int(rig.dates().TodayNo), clock.dayOfYear());
-    QCOMPARE(int(rig.dates().LeapFlag), QDate::isLeapYear(now.year) ? 1 : 0);
-    QCOMPARE(int(rig.dates().DaysInMonth[2]), QDate::isLeapYear(rig.view->DisplayedYear()) ? 29 : 28);
+  }
+
+  // After a month button, the year scroll bar or "Today" a screen reader is
+  // told the month and year now shown; a step that changes nothing tells
+  // nothing.
+  void readerHearsTheMonthShown_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("month button") << "load" << "Apr" << "April 2026";
+    QTest::newRow("the month shown") << "load" << "Mar" << "March 2026";
+    QTest::newRow("year scroll bar") << "load; Jun" << "year+1" << "June 2027";
+    QTest::newRow("year track") << "load" << "year-10" << "March 2016";
+    QTest::newRow("Today") << "load; Jun; year+1" << "Today" << "March 2026";
+    QTest::newRow("bar at its end") << "load; year 2078" << "year+1" << "";
+    QTest::newRow("click of a day") << "load" << "click 20" << "";
+  }
+  void readerHearsTheMonthShown() {
+    QFETCH(QString, setup);
+    QFETCH(QString, trigger);
+    QFETCH(QString, said);
+    Rig rig(QDate(2026, 3, 10));
+    rig.RunAll(setup);
+    rig.host.Announce(QString());
+    rig.Run(trigger);
+    QCOMPARE(rig.host.LastAnnouncement(), said);
   }
 
   // 10 March of a common year whose March begins on a Saturday, step by step.
@@ -388,87 +343,73 @@ class MonthViewTest : public QObject {
     Rig rig(QDate(2025, 3, 10));
     struct Step {
       const char* action;
-      QStringList draws;
       QString state;
     };
     const Step steps[] = {
-        {"load", {"2025/3 T0 S0 A0 H1", "2025/3 T0 S0 A0 H1", "2025/3 T10 S0 A-1 H15"}, "2025/3 H15=10 S0 A0"},
-        {"year+1", {"2026/3 T10 S0 A0 H15"}, "2026/3 H15=16 S0 A0"},
-        {"click 20", {}, "2026/3 H19=20 S20 A0"},
-        {"year+1", {"2027/3 T10 S20 A0 H20"}, "2027/3 H20=20 S20 A0"},
-        {"Apr", {"2027/4 T10 S20 A0 H23", "2027/4 T10 S20 A-1 H13"}, "2027/4 H13=10 S0 A0"},
+        {"load", "2025/3 H15=10 S0 A0"},
+        {"year+1", "2026/3 H15=16 S0 A0"},
+        {"click 20", "2026/3 H19=20 S20 A0"},
+        {"year+1", "2027/3 H20=20 S20 A0"},
+        {"Apr", "2027/4 H13=10 S0 A0"},
     };
     for (const Step& step : steps) {
-      rig.draws.clear();
       rig.Run(step.action);
-      QCOMPARE(rig.draws, step.draws);
       QCOMPARE(rig.State(), step.state);
       QVERIFY(rig.OneCellHighlighted());
     }
-    QCOMPARE(rig.view->TextMonth->text(), QString("April"));
-    QCOMPARE(rig.view->Yr->text(), QString(" 2027"));
+    QCOMPARE(rig.view->month_name->text(), QString("April"));
+    QCOMPARE(rig.view->year_label->text(), QString(" 2027"));
   }
 
-  // Today's year beyond 1753..2078: every draw shows today's year, the bar
-  // sits at its nearest end, and DaysInMonth is the real year's.
+  // Today's year beyond 1753..2078: the view shows today's year, the bar
+  // sits at its nearest end, and February has the real year's length.
   void yearsBeyondTheScrollBar_data() {
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("trigger");
-    QTest::addColumn<QStringList>("draws");
     QTest::addColumn<QString>("state");
     QTest::addColumn<int>("bar");
     const QDate late(2080, 2, 10), early(1748, 2, 10);
     QTest::newRow("load after 2078")
         << late << "" << "load"
-        << QStringList{"2080/2 T0 S0 A0 H1", "2080/2 T0 S0 A0 H1", "2080/2 T10 S0 A-1 H13"}
         << "2080/2 H13=10 S0 A0" << 2078;
-    QTest::newRow("load before 1753: the bar does not move, no year draw")
-        << early << "" << "load" << QStringList{"1748/2 T0 S0 A0 H1", "1748/2 T10 S0 A-1 H13"}
+    QTest::newRow("load before 1753: the bar does not move")
+        << early << "" << "load"
         << "1748/2 H13=10 S0 A0" << 1753;
     QTest::newRow("month button after 2078 keeps the year")
-        << late << "load" << "Mar"
-        << QStringList{"2080/3 T10 S0 A0 H13", "2080/3 T10 S0 A-1 H14"} << "2080/3 H14=10 S0 A0" << 2078;
-    QTest::newRow("a step beyond the end: no draw")
-        << late << "load" << "year+1" << QStringList{} << "2080/2 H13=10 S0 A0" << 2078;
+        << late << "load" << "Mar" << "2080/3 H14=10 S0 A0" << 2078;
+    QTest::newRow("a step beyond the end: nothing")
+        << late << "load" << "year+1" << "2080/2 H13=10 S0 A0" << 2078;
     QTest::newRow("off the end: the bar's year")
-        << late << "load" << "year-1" << QStringList{"2077/2 T10 S0 A0 H13"} << "2077/2 H13=13 S0 A0" << 2077;
+        << late << "load" << "year-1" << "2077/2 H13=13 S0 A0" << 2077;
     QTest::newRow("back to the end: the bar's year")
-        << late << "load; year-1" << "year+1" << QStringList{"2078/2 T10 S0 A0 H13"} << "2078/2 H13=12 S0 A0" << 2078;
+        << late << "load; year-1" << "year+1" << "2078/2 H13=12 S0 A0" << 2078;
     QTest::newRow("Today from the end: today's year again")
-        << late << "load; year-1; year+1; Jun" << "Today"
-        << QStringList{"2080/2 T10 S0 A0 H12", "2080/2 T10 S0 A-1 H13"} << "2080/2 H13=10 S0 A0" << 2078;
+        << late << "load; year-1; year+1; Jun" << "Today" << "2080/2 H13=10 S0 A0" << 2078;
     QTest::newRow("Today from inside the range")
-        << early << "load; year+1" << "Today"
-        << QStringList{"1748/2 T10 S0 A0 H13", "1748/2 T10 S0 A-1 H13"} << "1748/2 H13=10 S0 A0" << 1753;
+        << early << "load; year+1" << "Today" << "1748/2 H13=10 S0 A0" << 1753;
   }
   void yearsBeyondTheScrollBar() {
     QFETCH(QDate, today);
     QFETCH(QString, setup);
     QFETCH(QString, trigger);
-    QFETCH(QStringList, draws);
     QFETCH(QString, state);
     QFETCH(int, bar);
     Rig rig(today);
     rig.RunAll(setup);
-    rig.draws.clear();
     rig.Run(trigger);
-    QCOMPARE(rig.draws, draws);
     QCOMPARE(rig.State(), state);
-    QCOMPARE(rig.view->YearScroll->value(), bar);
-    QCOMPARE(int(rig.dates().DaysInMonth[2]), QDate::isLeapYear(rig.view->DisplayedYear()) ? 29 : 28);
-    QCOMPARE(int(rig.dates().LeapFlag), 1);  // 2080 and 1748 are leap years
+    QCOMPARE(rig.view->year_bar->value(), bar);
+    if (rig.view->ShownMonth() == 2)  // 2080 and 1748 are leap years, 2077 and 2078 are not
+      QCOMPARE(rig.CellOfDay(29) >= 0, QDate::isLeapYear(rig.view->ShownYear()));
   }
 
-  // The highlight state lives in the shared module: a reloaded main window's
-  // first draws see what the old one left, and the load still ends on today
-  // with DaysInMonth, LeapFlag and TodayNo for today.
+  // The highlight state is kept for the whole run: a reloaded main window's
+  // view starts from what the old one left, and the load still ends on today.
   void stateOutlivesAReload() {
     TestWorld world(At(QDate(2026, 3, 10)));
-    QStringList draws;
     auto open = [&](QWidget& host) {
       auto view = std::make_unique<MonthView>(&host, *world.app);
-      view->Drawn = [&](const MonthView::DrawSeen& s) { draws << Seen(s); };
       view->StartHighlight();
       view->GoToToday();
       view->DrawMonth();
@@ -477,26 +418,20 @@ class MonthViewTest : public QObject {
     {
       QWidget host;
       auto view = open(host);
-      view->YearScroll->setValue(2024);
+      view->year_bar->setValue(2024);
       view->MonthButtonClick(0);  // January 2024
-      QCOMPARE(view->Mh3d1[31]->text(), QString("31"));
-      view->CellClick(31);  // 31 January 2024
+      QCOMPARE(view->day_cells[31]->text(), QString("31"));
+      view->DayClick(31);  // 31 January 2024
       QCOMPARE(int(world.app->RunState<MonthHighlight>().SelectedDay), 31);
-      QCOMPARE(int(world.app->dates.DaysInMonth[2]), 29);
     }
     QCOMPARE(int(world.app->RunState<MonthHighlight>().SelectedDay), 31);
     QCOMPARE(int(world.app->RunState<MonthHighlight>().AutoToday), 0);
-    draws.clear();
     QWidget host;
     auto view = open(host);
-    QCOMPARE(draws, (QStringList{"2026/3 T10 S31 A0 H30", "2026/3 T10 S31 A0 H30",
-                                 "2026/3 T10 S31 A-1 H9"}));
+    QCOMPARE(view->ShownText(), QString("March 2026"));
     QCOMPARE(int(world.app->RunState<MonthHighlight>().HighlightIndex), 9);
     QCOMPARE(int(world.app->RunState<MonthHighlight>().SelectedDay), 0);
     QCOMPARE(int(world.app->RunState<MonthHighlight>().AutoToday), 0);
-    QCOMPARE(int(world.app->dates.DaysInMonth[2]), 28);
-    QCOMPARE(int(world.app->dates.LeapFlag), 0);
-    QCOMPARE(int(world.app->dates.TodayNo), 69);
   }
 
   // Real input through the window: clicks at the controls' positions.
@@ -509,37 +444,29 @@ class MonthViewTest : public QObject {
     auto at = [](QWidget* w) { return w->geometry().center(); };
     MonthView& v = *rig.view;
 
-    rig.draws.clear();
-    QTest::mouseClick(window, Qt::LeftButton, {}, at(v.Mh3d1[19]));  // day 20
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(v.day_cells[19]));  // day 20
     QCOMPARE(rig.State(), QString("2026/3 H19=20 S20 A0"));
-    QVERIFY(rig.draws.isEmpty());
 
-    QTest::mouseClick(window, Qt::LeftButton, {}, at(v.Command3[3]));  // "Apr"
-    QCOMPARE(rig.draws.size(), 2);
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(v.month_buttons[3]));  // "Apr"
     QCOMPARE(rig.State(), QString("2026/4 H12=10 S0 A0"));
 
-    rig.draws.clear();
-    QTest::mouseClick(window, Qt::LeftButton, {}, at(v.Mh3d1[0]));  // empty: nothing
-    QTest::mouseClick(window, Qt::LeftButton, {}, at(v.Mh3d1[41]));
-    QVERIFY(rig.draws.isEmpty());
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(v.day_cells[0]));  // empty: nothing
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(v.day_cells[41]));
     QCOMPARE(rig.State(), QString("2026/4 H12=10 S0 A0"));
 
     // The year scroll bar's lower arrow: one year on; the upper: one back.
-    const QRect bar = v.YearScroll->geometry();
+    const QRect bar = v.year_bar->geometry();
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(bar.center().x(), bar.bottom() - 3));
-    QCOMPARE(rig.draws, QStringList{"2027/4 T10 S0 A0 H12"});
-    QCOMPARE(v.YearScroll->value(), 2027);
+    QCOMPARE(rig.State(), QString("2027/4 H12=9 S0 A0"));  // the same cell, now day 9
+    QCOMPARE(v.year_bar->value(), 2027);
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(bar.center().x(), bar.top() + 3));
-    QCOMPARE(v.DisplayedYear(), 2026);
+    QCOMPARE(v.ShownYear(), 2026);
 
-    QTest::mouseClick(window, Qt::LeftButton, {}, at(v.Command3[3]));  // "Apr" again: one draw
-    rig.draws.clear();
-    QTest::mouseClick(window, Qt::LeftButton, {}, at(v.Command1));  // "Today"
-    QCOMPARE(rig.draws, (QStringList{"2026/3 T10 S0 A0 H12", "2026/3 T10 S0 A-1 H9"}));
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(v.today_button));  // "Today"
     QCOMPARE(rig.State(), QString("2026/3 H9=10 S0 A0"));
 
     // A real double-click on a day: it is clicked too, so it is selected.
-    QTest::mouseDClick(window, Qt::LeftButton, {}, at(v.Mh3d1[24]));
+    QTest::mouseDClick(window, Qt::LeftButton, {}, at(v.day_cells[24]));
     QCOMPARE(rig.State(), QString("2026/3 H24=25 S25 A0"));
     QVERIFY(rig.OneCellHighlighted());
   }

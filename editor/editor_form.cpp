@@ -1,5 +1,6 @@
 #include "editor/editor_form.h"
 
+#include <QLocale>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -80,6 +81,27 @@ std::array<QString, 6> RecordTexts(const ReminderRecord& r) {
           NumberCell(r.Ann)};
 }
 
+QString SpokenRecord(const ReminderRecord& r, std::int32_t rec_no, std::int32_t count) {
+  const QString stored = count == 1 ? QStringLiteral("1 reminder stored")
+                                    : QStringLiteral("%1 reminders stored").arg(count);
+  if (rec_no > count) return QStringLiteral("New entry, the boxes are empty; ") + stored + ".";
+  const std::array<QString, 6> texts = RecordTexts(r);
+  QString date = r.Month >= 1 && r.Month <= 12
+                     ? QLocale::c().monthName(r.Month) + " " + texts[1]
+                     : QStringLiteral("month %1 day %2").arg(texts[0], texts[1]);
+  const QString repeat = texts[4] == "D"   ? QStringLiteral("daily")
+                         : texts[4] == "W" ? QStringLiteral("weekly")
+                         : texts[4] == "M" ? QStringLiteral("monthly")
+                         : texts[4] == "A" ? QStringLiteral("annual")
+                         : texts[4].isEmpty() ? QStringLiteral("once")
+                                              : QStringLiteral("repeat ") + texts[4];
+  QString spoken = QStringLiteral("Reminder %1 of %2: ").arg(rec_no).arg(count) + date + ", " +
+                   (texts[3].isEmpty() ? QStringLiteral("no event text") : texts[3]) + ", " + repeat +
+                   QStringLiteral(", warn %1 days").arg(texts[2]);
+  if (r.Ann != 0) spoken += ", year " + texts[5];
+  return spoken + ".";
+}
+
 EditorForm::EditorForm(App& app)
     : Form(app, FormId::Editor, "Tolvek Change Form", 8310, 4785, kPaleYellow, kBlue,
            FontOf("MS Sans Serif", 24, true)) {
@@ -101,6 +123,10 @@ EditorForm::EditorForm(App& app)
   record_grid_ = new Grid(this, 120, 480, 7935, 2055, grid, kGridRows, 6);
   record_grid_->setObjectName("record_grid");
   record_grid_->setAccessibleName("Reminders");
+  // A reader names the columns by the heading's words; the row below the
+  // last record takes a new entry.
+  record_grid_->SetColumnNames(0, {"Month", "Day", "Warn", "Event", "Repeat", "Ann"});
+  record_grid_->SetEntryRows(1);
   // Tab leaves the grid for the next control instead of moving between cells.
   record_grid_->setTabKeyNavigation(false);
   record_grid_->Click = [this] { Run([this] { GridClick(); }); };
@@ -292,6 +318,8 @@ void EditorForm::LoadRecord() {
   record_grid_->MarkRow(InNewEntry() ? 0 : RecNo);
   // Moving the focus in from elsewhere selects the box's whole text.
   field_boxes_[1]->setFocus(Qt::OtherFocusReason);
+  // The boxes changed under the user's hands: a screen reader says to what.
+  Announce(SpokenRecord(r, RecNo, RecCount));
 }
 
 ReminderRecord EditorForm::ReadFields() {
@@ -351,7 +379,7 @@ void EditorForm::SaveIfChanged() {
 }
 
 void EditorForm::ShowRow(std::int32_t slot, const ReminderRecord& r) {
-  if (record_grid_->Rows() <= slot) record_grid_->SetRows(slot + 1);
+  if (record_grid_->Rows() <= slot + 1) record_grid_->SetRows(slot + 2);  // and the new entry's row below
   record_grid_->SetRow(slot);
   const std::array<QString, 6> cells = RecordTexts(r);
   for (int c = 0; c < 6; ++c) {
@@ -364,8 +392,9 @@ void EditorForm::FillGrid() {
   Grid* grid = record_grid_;
   grid->SetCols(6);
   for (int c = 0; c < 6; ++c) grid->SetColWidth(c, kColumnTwips[c]);
-  // Every record has its row: the grid grows past its laid-out rows.
-  if (grid->Rows() < RecCount + 1) grid->SetRows(RecCount + 1);
+  // Every record has its row, and the new entry the row below: the grid
+  // grows past its laid-out rows.
+  if (grid->Rows() < RecCount + 2) grid->SetRows(RecCount + 2);
   RecordsFingerprint listed;
   for (std::int32_t slot = 1; slot <= RecCount; ++slot) {
     const ReminderRecord r = app().data.Read(slot);
@@ -635,7 +664,7 @@ std::string EditorForm::DataFolder() const {
 RewriteResult EditorForm::RewriteFile(const Rewrite& plan, StoreKind kind) {
   // Day numbers follow the current year's leap day, also when the year turned
   // while the editor was open.
-  app().dates.UpdateLeapFlag(*app().services.clock);
+  app().dates.SetToday(*app().services.clock);
   RewriteResult result;
   try {
     RewriteDataFile(app().data, plan, app().dates.LeapFlag, DataFolder(), result);

@@ -50,6 +50,11 @@ class BadBox : public std::runtime_error {
 // Day, Warn, Event and Repeat (trimmed), Ann.
 std::array<QString, 6> RecordTexts(const ReminderRecord& record);
 
+// What a screen reader is told when record rec_no of count comes into the
+// boxes: its number, date, event, repeat, warning and year, or that the boxes
+// are empty for a new entry when rec_no is past the last record.
+QString SpokenRecord(const ReminderRecord& record, std::int32_t rec_no, std::int32_t count);
+
 // The heading over the grid, 92 characters, its words over the columns.
 extern const char* const kEditorHeading;
 

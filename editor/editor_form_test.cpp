@@ -545,9 +545,9 @@ class EditorFormTest : public QObject {
     } steps[] = {
         {{Qt::Key_Up, Qt::Key_Up, Qt::Key_Return}, 1, "New year party"},
         {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Space}, 3, "Picnic"},
-        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 5, ""},  // below the last record
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 4, ""},  // the new entry, and no further
         {{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Return}, 1,
-         "New year party"},  // the heading row
+         "New year party"},  // no further than the first record
     };
     for (const auto& step : steps) {
       e->field_boxes_[4]->setText("Typed, dropped");

@@ -92,36 +92,40 @@ AboutForm::AboutForm(App& app)
   SetKind(Kind::Dialog);
 
   // Created first, so it comes first in the tab order and holds the focus.
-  cmdAbout = new Button(this, "OK", 3480, 4920, 1455, 495,
+  ok_button = new Button(this, "OK", 3480, 4920, 1455, 495,
                         Style{kWindowBackground, kWindowText, "MS Sans Serif", 8.25, true});
-  cmdAbout->setObjectName("cmdAbout");
-  cmdAbout->setDefault(true);
-  cmdAbout->Click = [this] { Ok(); };
+  ok_button->setObjectName("ok_button");
+  ok_button->setDefault(true);
+  ok_button->Click = [this] { Ok(); };
 
-  txtabout = new QPlainTextEdit(this);
-  txtabout->setObjectName("txtabout");
-  PlaceTwips(txtabout, 120, 120, 8295, 4575);
-  txtabout->setFont(FontOf("MS Sans Serif", 9.75, true));
-  SetColors(txtabout, kWindowBackground, kWindowText);
-  txtabout->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  txtabout->setWordWrapMode(QTextOption::WordWrap);
-  txtabout->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  txtabout->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  txtabout->setReadOnly(false);
-  txtabout->setTabChangesFocus(true);
-  txtabout->installEventFilter(this);
+  help_text = new QPlainTextEdit(this);
+  help_text->setObjectName("help_text");
+  PlaceTwips(help_text, 120, 120, 8295, 4575);
+  help_text->setFont(FontOf("MS Sans Serif", 9.75, true));
+  SetColors(help_text, kWindowBackground, kWindowText);
+  help_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  help_text->setWordWrapMode(QTextOption::WordWrap);
+  help_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  help_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Read, not typed into; the caret and selection still move by keys.
+  help_text->setReadOnly(true);
+  help_text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+  help_text->setAccessibleName("Help");
+  setAccessibleDescription(kSpokenOnOpen);
+  help_text->setTabChangesFocus(true);
+  help_text->installEventFilter(this);
 
-  setTabOrder(cmdAbout, txtabout);
-  cmdAbout->setFocus();
+  setTabOrder(ok_button, help_text);
+  ok_button->setFocus();
 }
 
 void AboutForm::Load() {
   CentreOnScreen();
-  txtabout->setPlainText(BuildHelpText());
+  help_text->setPlainText(BuildHelpText());
   // The box shows the text from its beginning.
-  txtabout->moveCursor(QTextCursor::Start);
-  txtabout->verticalScrollBar()->setValue(0);
-  cmdAbout->setFocus();
+  help_text->moveCursor(QTextCursor::Start);
+  help_text->verticalScrollBar()->setValue(0);
+  ok_button->setFocus();
 }
 
 void AboutForm::Ok() {
@@ -152,7 +156,7 @@ void AboutForm::keyPressEvent(QKeyEvent* event) {
 bool AboutForm::eventFilter(QObject* watched, QEvent* event) {
   // Enter in the text box answers the default button, as everywhere in the
   // window; Esc the cancel button.
-  if (watched == txtabout && event->type() == QEvent::KeyPress &&
+  if (watched == help_text && event->type() == QEvent::KeyPress &&
       IsOkKey(static_cast<QKeyEvent*>(event))) {
     Ok();
     return true;

@@ -1,5 +1,7 @@
-// The help window "About Tolvek": the help text in a scrollable box and "OK",
-// which leads back to the main window.
+// The help window "About Tolvek": the help text in a scrollable box, named
+// "Help" and read-only (its caret and selection work, so that a screen
+// reader can walk it), and "OK", which leads back to the main window. A
+// screen reader is told, as the window opens, where the text is.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -25,8 +27,12 @@ class AboutForm : public Form {
   // (which runs its load sequence only when it is not loaded).
   void Ok();
 
-  Button* cmdAbout;
-  QPlainTextEdit* txtabout;
+  Button* ok_button;
+  QPlainTextEdit* help_text;
+
+  // What a screen reader says of the window as it opens, after its title.
+  static constexpr const char* kSpokenOnOpen =
+      "The help text follows OK: press Tab to read it. Enter or Esc closes this window.";
 
  protected:
   // Any other request to close (a keyboard close command, the window

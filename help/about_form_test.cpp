@@ -90,19 +90,21 @@ class AboutFormTest : public QObject {
                                 Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
       QVERIFY(!(flags & hint));
 
-    QPlainTextEdit* box = about->findChild<QPlainTextEdit*>("txtabout");
-    QCOMPARE(box, about->txtabout);
+    QPlainTextEdit* box = about->findChild<QPlainTextEdit*>("help_text");
+    QCOMPARE(box, about->help_text);
     QCOMPARE(box->geometry(), QRect(Px(120), Px(120), Px(8295), Px(4575)));
     QCOMPARE(box->font().pointSizeF(), 9.75);
     QVERIFY(box->font().bold());
     QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(box->wordWrapMode(), QTextOption::WordWrap);
     QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QVERIFY(!box->isReadOnly());
+    QVERIFY(box->isReadOnly());
+    QCOMPARE(box->accessibleName(), QString("Help"));
+    QCOMPARE(about->accessibleDescription(), QString(AboutForm::kSpokenOnOpen));
     QCOMPARE(box->palette().color(QPalette::Base), ColorOf(kWindowBackground));
 
-    QPushButton* ok = about->findChild<QPushButton*>("cmdAbout");
-    QCOMPARE(ok, about->cmdAbout);
+    QPushButton* ok = about->findChild<QPushButton*>("ok_button");
+    QCOMPARE(ok, about->ok_button);
     QCOMPARE(ok->text(), QString("OK"));
     QCOMPARE(ok->geometry(), QRect(Px(3480), Px(4920), Px(1455), Px(495)));
     QCOMPARE(ok->font().pointSizeF(), 8.25);  // the window's font
@@ -119,11 +121,11 @@ class AboutFormTest : public QObject {
     app_->forms.Show(FormId::About);
     AboutForm* about = About();
     QVERIFY(QTest::qWaitForWindowActive(about));
-    QCOMPARE(QApplication::focusWidget(), about->cmdAbout);
+    QCOMPARE(QApplication::focusWidget(), about->ok_button);
     QTest::keyClick(about->windowHandle(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), about->txtabout);
+    QCOMPARE(QApplication::focusWidget(), about->help_text);
     QTest::keyClick(about->windowHandle(), Qt::Key_Tab);  // round again
-    QCOMPARE(QApplication::focusWidget(), about->cmdAbout);
+    QCOMPARE(QApplication::focusWidget(), about->ok_button);
   }
 
   void helpTextIsThirteenPiecesJoinedByLineBreaks() {
@@ -154,23 +156,30 @@ class AboutFormTest : public QObject {
 
   void boxShowsTheTextFromItsStartAndEachLoadBuildsItAfresh() {
     app_->forms.Show(FormId::About);
-    QPlainTextEdit* box = About()->txtabout;
+    QPlainTextEdit* box = About()->help_text;
     const QString shown = QString(BuildHelpText()).replace(kBreak, "\n");
     QCOMPARE(box->toPlainText(), shown);
     QCOMPARE(box->verticalScrollBar()->value(), 0);
     QVERIFY(box->verticalScrollBar()->maximum() > 0);  // the text needs its scroll bar
 
+    // Read-only: typing changes nothing, while the caret and the selection
+    // move by keys, so that a screen reader can walk the text.
     box->setFocus();
     QTest::keyClicks(box, "typed by the user");
-    QVERIFY(box->toPlainText() != shown);  // not read-only
-    app_->forms.Show(FormId::About);        // open already: brought forward only
-    QVERIFY(box->toPlainText() != shown);
+    QCOMPARE(box->toPlainText(), shown);
+    QTest::keyClick(box, Qt::Key_Down, Qt::ShiftModifier);
+    const int caret = box->textCursor().position();
+    QVERIFY(caret > 0);
+    QVERIFY(box->textCursor().hasSelection());
+    app_->forms.Show(FormId::About);  // open already: brought forward only
+    QCOMPARE(box->textCursor().position(), caret);
     QCOMPARE(app_->forms.LoadCount(FormId::About), 1);
 
     About()->Ok();
     Settle();
     app_->forms.Show(FormId::About);
-    QCOMPARE(About()->txtabout->toPlainText(), shown);
+    QCOMPARE(About()->help_text->toPlainText(), shown);
+    QCOMPARE(About()->help_text->textCursor().position(), 0);
   }
 
   // Every way out: the main window is shown, loaded only when it was not.
@@ -195,11 +204,11 @@ class AboutFormTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(about));
     QWindow* window = about->windowHandle();
     if (how == "click OK") {
-      QTest::mouseClick(window, Qt::LeftButton, {}, about->cmdAbout->geometry().center());
+      QTest::mouseClick(window, Qt::LeftButton, {}, about->ok_button->geometry().center());
     } else if (how == "Enter") {
       QTest::keyClick(window, Qt::Key_Enter, Qt::KeypadModifier);
     } else if (how == "Return in the text box" || how == "Esc in the text box") {
-      about->txtabout->setFocus();
+      about->help_text->setFocus();
       QTest::keyClick(window, how.startsWith("Esc") ? Qt::Key_Escape : Qt::Key_Return);
     } else if (how == "Esc") {
       QTest::keyClick(window, Qt::Key_Escape);

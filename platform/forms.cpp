@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,6 +19,9 @@ namespace {
 // neither announces the window when it opens nor tells its title. A form
 // reads as a frame or a dialog instead, named by its caption; window
 // activation is then reported the way screen readers listen for it.
+//
+// Its children are the controls the window shows: a control that is hidden
+// is no part of what a screen reader walks.
 class FormAccessible : public QAccessibleWidget {
  public:
   explicit FormAccessible(Form* form) : QAccessibleWidget(form) {}
@@ -26,6 +30,59 @@ class FormAccessible : public QAccessibleWidget {
     const auto* form = static_cast<const Form*>(widget());
     return form->kind() == Form::Kind::Dialog ? QAccessible::Dialog : QAccessible::Window;
   }
+
+  int childCount() const override { return static_cast<int>(Shown().size()); }
+
+  QAccessibleInterface* child(int index) const override {
+    const QList<QWidget*> shown = Shown();
+    if (index < 0 || index >= shown.size()) return nullptr;
+    return QAccessible::queryAccessibleInterface(shown[index]);
+  }
+
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (!child) return -1;
+    return static_cast<int>(Shown().indexOf(qobject_cast<QWidget*>(child->object())));
+  }
+
+ private:
+  QList<QWidget*> Shown() const {
+    QList<QWidget*> shown;
+    for (QObject* object : widget()->children()) {
+      auto* w = qobject_cast<QWidget*>(object);
+      if (w && !w->isWindow() && !w->isHidden()) shown.append(w);
+    }
+    return shown;
+  }
+};
+
+// What Form::Announce presents: a notification of the window, named by the
+// text, with no place on the screen and no place among the window's
+// children, so that walking the window never meets it.
+class Announcement : public QAccessibleInterface {
+ public:
+  explicit Announcement(Form* form) : form_(form) {}
+
+  bool isValid() const override { return !form_.isNull(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return form_ ? form_->windowHandle() : nullptr; }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* parent() const override {
+    return form_ ? QAccessible::queryAccessibleInterface(form_.data()) : nullptr;
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QString text(QAccessible::Text t) const override {
+    return form_ && t == QAccessible::Name ? form_->LastAnnouncement() : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override { return {}; }
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+  QAccessible::State state() const override { return {}; }
+
+ private:
+  QPointer<Form> form_;
 };
 
 QAccessibleInterface* FormAccessibleFactory(const QString& class_name, QObject* object) {
@@ -104,6 +161,18 @@ void Form::SetHourglass(bool on) {
   hourglass_ = on;
   if (on) setCursor(Qt::WaitCursor);
   else unsetCursor();
+}
+
+void Form::Announce(const QString& text) {
+  announcement_ = text;
+  if (!QAccessible::isActive()) return;
+  if (announcer_ == 0) announcer_ = QAccessible::registerAccessibleInterface(new Announcement(this));
+  QAccessibleEvent shown(QAccessible::accessibleInterface(announcer_), QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
+}
+
+Form::~Form() {
+  if (announcer_ != 0) QAccessible::deleteAccessibleInterface(announcer_);
 }
 
 void Form::CloseRequested() { app_->forms.Unload(id_); }

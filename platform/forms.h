@@ -8,6 +8,7 @@
 // last window is unloaded.
 #pragma once
 
+#include <QAccessible>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -41,6 +42,7 @@ class Form : public QWidget {
   // A top-level window whose client area is width x height twips.
   Form(App& app, FormId id, const QString& caption, int width, int height, std::uint32_t back,
        std::uint32_t fore, const QFont& font);
+  ~Form() override;
 
   FormId id() const { return id_; }
   App& app() const { return *app_; }
@@ -62,6 +64,14 @@ class Form : public QWidget {
   void SetHourglass(bool on);
   bool Hourglass() const { return hourglass_; }
 
+  // Tells a screen reader what the window now shows when nothing it would
+  // read by itself says so (the record that came into the boxes, the month
+  // the calendar turned to): the text is presented as a notification of the
+  // window, which screen readers speak at once. Nothing on the screen
+  // changes. The last text stays readable for tests (LastAnnouncement).
+  void Announce(const QString& text);
+  const QString& LastAnnouncement() const { return announcement_; }
+
  protected:
   // Closing through the frame unloads the window.
   virtual void CloseRequested();
@@ -78,6 +88,8 @@ class Form : public QWidget {
   FormId id_;
   Kind kind_ = Kind::Frame;
   bool hourglass_ = false;
+  QString announcement_;
+  QAccessible::Id announcer_ = 0;  // the notification, as assistive technology knows it
   QSize fixed_size_;
   // While maximising is allowed, brings a window that is not maximised back
   // to its fixed size once a resize has settled.

@@ -1,6 +1,7 @@
 // The window layer: scroll-bar change notifications, the window registry's
 // load, show, hide and unload, and layout in twips.
 #include <QAccessible>
+#include <QLineEdit>
 #include <QtTest>
 
 #include "platform/controls.h"
@@ -98,6 +99,13 @@ class PlatformTest : public QObject {
     Grid grid(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 5, 3);
     QList<int> clicked;
     grid.Click = [&] { clicked << grid.Row(); };
+    // Rows 1 to 3 hold text, row 4 takes a new entry: the keys reach those.
+    for (int row = 1; row <= 3; ++row) {
+      grid.SetRow(row);
+      grid.SetCol(1);
+      grid.SetText(QString::number(row));
+    }
+    grid.SetEntryRows(1);
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     grid.setCurrentIndex(grid.model()->index(0, 1));
@@ -111,6 +119,9 @@ class PlatformTest : public QObject {
         {{Qt::Key_Up, Qt::Key_Enter}, Qt::KeypadModifier, {2, 3, 2}},
         {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, Qt::NoModifier, {2, 3, 2, 4}},
         {{Qt::Key_Return}, Qt::ControlModifier, {2, 3, 2, 4}},  // not a plain Enter
+        {{Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Down, Qt::Key_Return}, Qt::NoModifier,
+         {2, 3, 2, 4, 4}},  // no further than the entry row
+        {{Qt::Key_PageUp, Qt::Key_Up, Qt::Key_Return}, Qt::NoModifier, {2, 3, 2, 4, 4, 1}},
     };
     for (const auto& step : steps) {
       for (Qt::Key key : step.keys) QTest::keyClick(&grid, key, step.modifiers);
@@ -127,10 +138,75 @@ class PlatformTest : public QObject {
     QVERIFY(!enter.isAccepted());
   }
 
+  // What a reader is told of a grid: the rows from 1 to the last that holds
+  // text, plus the entry rows asked for, never the heading band or the empty
+  // rows drawn below; the named columns from the first one asked for.
+  void gridTellsAReaderTheRowsThatHoldSomething() {
+    QWidget host;
+    Grid grid(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 10, 4);
+    auto write = [&](int row, const QString& text) {
+      grid.SetRow(row);
+      grid.SetCol(2);
+      grid.SetText(text);
+    };
+    QCOMPARE(grid.ReaderRows(), 0);
+    QCOMPARE(grid.ReaderCols(), 4);
+    write(0, "band");  // the heading band counts for nothing
+    QCOMPARE(grid.ReaderRows(), 0);
+    write(3, "c");
+    QCOMPARE(grid.ReaderRows(), 3);
+    write(1, "a");
+    QCOMPARE(grid.ReaderRows(), 3);
+    grid.SetEntryRows(1);
+    QCOMPARE(grid.ReaderRows(), 4);
+    write(3, "");
+    QCOMPARE(grid.ReaderRows(), 2);
+    write(9, "last");  // the last row: no entry row after it
+    QCOMPARE(grid.ReaderRows(), 9);
+    grid.SetColumnNames(1, {"One", "Two"});
+    QCOMPARE(grid.FirstReaderCol(), 1);
+    QCOMPARE(grid.ReaderCols(), 2);
+    QCOMPARE(grid.ColumnName(2), QString("Two"));
+    QCOMPARE(grid.ColumnName(0), QString());
+    QCOMPARE(grid.ColumnName(3), QString());
+  }
+
+  // The cell the keys stand on wears a plain dark frame while the grid has
+  // the focus (on the pale yellow of the board), and none without it.
+  void gridFramesItsCurrentCellWhileFocused() {
+    QWidget host;
+    Grid grid(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 5, 3);
+    QLineEdit other(&host);
+    other.move(0, 200);
+    grid.SetColWidth(1, 1200);
+    grid.SetColumnNames(1, {"One", "Two"});  // column 0 is no stop, as on the board
+    grid.SetRow(1);
+    grid.SetCol(1);
+    grid.SetText("x");
+    host.show();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    grid.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(grid.hasFocus());
+    QCOMPARE(grid.currentIndex(), grid.model()->index(1, 1));  // the first row that holds text
+    const QRect cell = grid.visualRect(grid.currentIndex());
+    auto edge = [&] {
+      const QImage shot = grid.viewport()->grab().toImage();
+      return shot.pixelColor(cell.center().x(), cell.top() + 1).lightness();
+    };
+    QVERIFY2(edge() < 60, qPrintable(QString::number(edge())));
+    other.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!grid.hasFocus());
+    QVERIFY2(edge() > 180, qPrintable(QString::number(edge())));
+  }
+
   void gridMarksOneWholeRowAndOnlyTheProgramChangesIt() {
     QWidget host;
     Grid grid(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 5, 3);
     grid.Click = [] {};
+    for (int row = 1; row <= 4; ++row) {
+      grid.SetRow(row);
+      grid.SetText("x");
+    }
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     auto marked = [&] {

@@ -455,7 +455,7 @@ class DesktopLookTest : public QObject {
   // moves nothing; pressing the track beside it moves ten years.
   void yearScrollThumbStandsOutAndStaysPut() {
     Show(FormId::Calendar);
-    ScrollBar* bar = Main()->Month().YearScroll;
+    ScrollBar* bar = Main()->Month().year_bar;
     const QRect at = DeviceRect(bar);
     const double k = Ratio(bar);
     auto device = [&](const QRect& r) {
@@ -484,7 +484,7 @@ class DesktopLookTest : public QObject {
     QCOMPARE(bar->value(), year);
     press(track.center());
     QCOMPARE(bar->value(), year + (room_above ? -10 : 10));
-    QCOMPARE(Main()->Month().DisplayedYear(), bar->value());
+    QCOMPARE(Main()->Month().ShownYear(), bar->value());
   }
 
   // Enter and Space press the focused button in every window; in the help
@@ -497,7 +497,7 @@ class DesktopLookTest : public QObject {
       std::function<bool()> done;
     };
     const Step steps[] = {
-        {FormId::Calendar, "Jan", "space", [this] { return Main()->Month().DisplayedMonth() == 1; }},
+        {FormId::Calendar, "Jan", "space", [this] { return Main()->Month().ShownMonth() == 1; }},
         {FormId::Calendar, "Help", "Return", [this] { return About() && About()->isVisible(); }},
         {FormId::About, "OK", "space", [this] { return !About() && Main()->isVisible(); }},
         {FormId::Calendar, "Edit", "KP_Enter", [this] { return Editor() && !Main(); }},
@@ -512,7 +512,7 @@ class DesktopLookTest : public QObject {
       Form* window = app_->forms.Get(step.window);
       QVERIFY2(window, step.control);
       QVERIFY2(Settled(window), step.control);
-      QWidget* control = QString(step.control) == "text" ? static_cast<QWidget*>(About()->txtabout)
+      QWidget* control = QString(step.control) == "text" ? static_cast<QWidget*>(About()->help_text)
                                                         : ButtonOf(window, step.control);
       QVERIFY2(control, step.control);
       control->setFocus(Qt::TabFocusReason);

@@ -137,9 +137,9 @@ class WindowFlowTest : public QObject {
     // Move the window, another month and another day highlighted.
     main->move(main->pos() + QPoint(40, 30));
     const QPoint where = main->pos();
-    Click(main->Month().Command3[6]);  // July
-    Click(main->Month().Mh3d1[20]);
-    const int month = main->Month().DisplayedMonth();
+    Click(main->Month().month_buttons[6]);  // July
+    Click(main->Month().day_cells[20]);
+    const int month = main->Month().ShownMonth();
     const auto highlight = app_->RunState<MonthHighlight>().HighlightIndex;
     QCOMPARE(month, 7);
     QCOMPARE(highlight, std::int16_t(20));
@@ -153,7 +153,7 @@ class WindowFlowTest : public QObject {
     // The file changes behind the hidden window: nothing reads it again.
     WriteFileBytes(DataPath(), EncodeRecords({MakeRecord(3, 10, 0, "Something new today", "A ")}));
     const std::size_t played = world_->sound.played.size();
-    if (way == "OK") Click(About()->cmdAbout);
+    if (way == "OK") Click(About()->ok_button);
     else if (way == "Enter") Key(About(), Qt::Key_Return);
     else if (way == "Esc") Key(About(), Qt::Key_Escape);
     else {
@@ -165,7 +165,7 @@ class WindowFlowTest : public QObject {
     QCOMPARE(Main(), main);  // the same window, not loaded again
     QCOMPARE(Loads(FormId::Calendar), 1);
     QCOMPARE(Board(), board);
-    QCOMPARE(main->Month().DisplayedMonth(), month);
+    QCOMPARE(main->Month().ShownMonth(), month);
     QCOMPARE(app_->RunState<MonthHighlight>().HighlightIndex, highlight);
     QCOMPARE(main->pos(), where);
     QCOMPARE(world_->sound.played.size(), played);
@@ -215,7 +215,7 @@ class WindowFlowTest : public QObject {
     const std::int16_t expected = app_->files.FreeFile();
     QVERIFY(app_->files.IsOpen(editorFile));  // the editor still holds the file open
     QVERIFY(expected != editorFile);
-    Click(About()->cmdAbout);
+    Click(About()->ok_button);
     QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About -"));
     QCOMPARE(Loads(FormId::Calendar), 2);
     QCOMPARE(app_->data.FileNo(), expected);  // the next free number
@@ -241,7 +241,7 @@ class WindowFlowTest : public QObject {
     QCOMPARE(About(), about);
     QCOMPARE(Loads(FormId::Calendar), 2);
 
-    Click(about->cmdAbout);  // only closes it
+    Click(about->ok_button);  // only closes it
     QCOMPARE(Windows(*app_), QString("Calendar shown, Editor -, About -"));
     QCOMPARE(Loads(FormId::Calendar), 2);
   }
@@ -252,16 +252,17 @@ class WindowFlowTest : public QObject {
     EditorForm* editor = Editor();
     Click(editor->help_button_);
     AboutForm* about = About();
-    about->txtabout->setFocus();
-    QTest::keyClicks(about->txtabout, "a note");
-    const QString typed = about->txtabout->toPlainText();
+    about->help_text->setFocus();
+    QTest::keyClick(about->help_text, Qt::Key_End, Qt::ControlModifier);
+    const int caret = about->help_text->textCursor().position();
+    QVERIFY(caret > 0);
 
     editor->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(editor));
     Click(editor->help_button_);
     QCOMPARE(About(), about);  // one help window
     QCOMPARE(Loads(FormId::About), 1);
-    QCOMPARE(about->txtabout->toPlainText(), typed);  // text not rebuilt
+    QCOMPARE(about->help_text->textCursor().position(), caret);  // text not rebuilt
     QVERIFY(QTest::qWaitForWindowActive(about));  // brought to the front
     QCOMPARE(Windows(*app_), QString("Calendar -, Editor shown, About shown"));
   }
