@@ -116,10 +116,14 @@ void Form::CentreOnScreen(std::chrono::milliseconds frame_wait) {
   PlaceInCentre(answer.frame);
   if (answer.late) {
     // A loaded machine's window manager may answer after the wait.
-    // The client area's place tells whether the user has moved the window
-    // (pos() is the frame's once there is one).
-    WhenFrameArrives(this, [this, placed = geometry().topLeft()](const QMarginsF& frame) {
-      if (geometry().topLeft() == placed) PlaceInCentre(frame);
+    // Not when the window has been moved meanwhile: the client area's place
+    // tells (pos() is the frame's once there is one).
+    centred_at_ = geometry().topLeft();
+    moved_since_centred_ = false;
+    WhenFrameArrives(this, [this](const QMarginsF& frame) {
+      const bool moved = moved_since_centred_;
+      centred_at_.reset();
+      if (!moved) PlaceInCentre(frame);
     });
   }
 }
@@ -150,6 +154,11 @@ void Form::AllowMaximise() {
         resize(fixed_size_);
     });
   }
+}
+
+void Form::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (centred_at_ && geometry().topLeft() != *centred_at_) moved_since_centred_ = true;
 }
 
 void Form::resizeEvent(QResizeEvent* event) {

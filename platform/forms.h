@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <typeindex>
 
 #include "platform/services.h"
@@ -77,6 +78,7 @@ class Form : public QWidget {
   virtual void CloseRequested();
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void SetKind(Kind kind) { kind_ = kind; }
 
  private:
@@ -94,6 +96,10 @@ class Form : public QWidget {
   // While maximising is allowed, brings a window that is not maximised back
   // to its fixed size once a resize has settled.
   QTimer* keep_size_ = nullptr;
+  // Where CentreOnScreen put the client area while the frame was still to
+  // come, and whether the window has stood anywhere else since.
+  std::optional<QPoint> centred_at_;
+  bool moved_since_centred_ = false;
 };
 
 class Forms {

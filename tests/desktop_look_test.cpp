@@ -301,7 +301,8 @@ class DesktopLookTest : public QObject {
       if (!user_moves) {
         QTRY_VERIFY2(Centred(NativeFrame(&form), screen),
                      qPrintable(QString("frame at %1,%2").arg(NativeFrame(&form).x()).arg(NativeFrame(&form).y())));
-        QVERIFY(form.geometry().topLeft() != placed);
+        // Qt hears of the move once the window manager has made it.
+        QTRY_VERIFY(form.geometry().topLeft() != placed);
       } else {
         QTest::qWait(300);  // the frame's word has come and gone
         QCOMPARE(form.geometry().topLeft(), placed + moved_by);
