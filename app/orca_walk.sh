@@ -7,12 +7,12 @@
 # screen, openbox, the accessibility bus, and Orca with its settings in the
 # walk's own folder. Orca speaks into nothing: what it would say is read from
 # its debug output (the lines "SPEECH OUTPUT: '...'"). Keys are typed through
-# the X server with xdotool, about two seconds apart so that Orca has spoken
-# before the next key. The program runs on four reminders, on 1 March 2028
-# (libfaketime), from a folder of its own.
+# the X server with xdotool; each step waits until Orca has been quiet for
+# three seconds, and says how long after the key Orca spoke. The program runs
+# on four reminders, on 1 March 2028 (libfaketime), from a folder of its own.
 #
 # Needs the packages orca, at-spi2-core, dconf-gsettings-backend, xvfb,
-# openbox, xdotool, faketime and python3-gi. It takes about a minute and
+# openbox, xdotool, faketime and python3-gi. It takes three to five minutes and
 # needs a screen reader that CI does not install, so it is no ctest test:
 # app/accessibility_test.sh checks the same facts over the accessibility bus
 # and runs with every test run; this walk shows what a reader makes of them.
@@ -58,6 +58,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Orca runs once per user, whatever the session: a walk that just ended may
+# still be stopping its own; another one (a user's desktop reader) is left
+# alone, and the walk does not run.
+for _ in $(seq 20); do
+  pgrep -u "$(id -u)" -x orca >/dev/null || break
+  sleep 0.5
+done
+if pgrep -u "$(id -u)" -x orca >/dev/null; then
+  echo "Another Orca runs for this user; the walk needs its own. Stop it first."
+  exit 1
+fi
+
 # Orca with its debug output written line by line, so that each step's
 # speech is in the file when the step ends.
 "$PY" - "$speech" "$XDG_CONFIG_HOME/orca" >"$XDG_RUNTIME_DIR/orca.log" 2>&1 <<'EOF' &
@@ -96,7 +108,7 @@ said() {
   said_lines=$(printf '%s\n' "$all" | grep -c "SPEECH OUTPUT" || true)
 }
 
-# Waits until Orca has said nothing new for two seconds (at most 20 s): a
+# Waits until Orca has said nothing new for three seconds (at most 20 s): a
 # window's load may take a while on a busy machine.
 settle() {
   local before now quiet=0
@@ -106,7 +118,7 @@ settle() {
     now=$(grep -c "SPEECH OUTPUT" "$speech" || true)
     if [ "$now" = "$before" ]; then quiet=$((quiet + 1)); else quiet=0; fi
     before=$now
-    [ "$quiet" -lt 4 ] || return 0
+    [ "$quiet" -lt 6 ] || return 0
   done
 }
 
@@ -116,10 +128,16 @@ report() {
   out "$(cat "$XDG_RUNTIME_DIR/said.txt")"
 }
 
+# Seconds from clock time $1 to clock time $2 (HH:MM:SS.fraction).
+since() {
+  echo "$1 $2" | awk '{ split($1, a, ":"); split($2, b, ":");
+    printf "%.2f", (b[1] * 3600 + b[2] * 60 + b[3]) - (a[1] * 3600 + a[2] * 60 + a[3]) }'
+}
+
 # Presses the keys, waits for Orca, prints what it said and how long after
 # the last key it began to speak.
 step() {
-  local what=$1 sent first
+  local what=$1 sent first last
   shift
   for key in "$@"; do
     sleep 0.4
@@ -128,11 +146,12 @@ step() {
   done
   settle
   first=$(grep "SPEECH OUTPUT" "$speech" | tail -n +"$((said_lines + 1))" | head -1 | cut -c1-15)
+  last=$(grep "SPEECH OUTPUT" "$speech" | tail -n +"$((said_lines + 1))" | tail -1 | cut -c1-15)
   out "## $what"
   if [ -n "$first" ]; then
-    out "    (began $(echo "$sent $first" | awk '{
-      split($1, a, ":"); split($2, b, ":");
-      printf "%.2f", (b[1] * 3600 + b[2] * 60 + b[3]) - (a[1] * 3600 + a[2] * 60 + a[3]) }') s after the key)"
+    out "    (spoke from $(since "$sent" "$first") s to $(since "$sent" "$last") s after the key)"
+  else
+    out "    (nothing)"
   fi
   report
 }

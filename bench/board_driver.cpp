@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_data.h"
+#include "board/board_load.h"
 #include "board/due_board.h"
 #include "board/roll_forward.h"
 #include "store/data_file.h"
@@ -39,11 +40,9 @@ struct Load {
 
   OrderResult Run(BoardRows& rows) {
     OpenProgramDataFile(data);
-    const std::int32_t count = data.Count();
-    DueCollector collect(dates, clock.Now().year);
-    RollForward(data, dates, clock.Now(), count, [&collect](const ReminderRecord& r) { collect.Add(r); });
-    DueTable due = collect.Take();
-    const OrderResult result = OrderDue(due, dates.TodayNo, clock.Now().year, rows);
+    LoadedFile loaded = LoadDataFile(data, dates, clock.Now(), ".");
+    if (loaded.store_error) throw *loaded.store_error;
+    const OrderResult result = OrderDue(loaded.due, dates.TodayNo, clock.Now().year, rows);
     data.Close();
     return result;
   }

@@ -197,6 +197,7 @@ def startup(build, root, rounds, platform_name, display=None):
     bare = [os.path.join(build, "bench", "bare_window")]
     floor = bare + ["--text"]
     res = {n: {"a_ms": [], "b_ms": [], "a_kb": [], "b_kb": [], "ratio": [], "mem_ratio": []} for n in SIZES}
+    res["own"] = []  # each round: the start with 10 000 records over the start with 300
     res["bare"] = {"ms": [], "kb": [], "ratio": [], "mem_ratio": []}
 
     def program(n):
@@ -219,6 +220,7 @@ def startup(build, root, rounds, platform_name, display=None):
             r["b_kb"].append(b_kb)
             r["ratio"].append(a_ms / b_ms)
             r["mem_ratio"].append(a_kb / b_kb)
+        res["own"].append(res[10000]["a_ms"][-1] / res[300]["a_ms"][-1])
         ms, kb = probe(build, mode, bare, env, extra)
         r = res["bare"]
         r["ms"].append(ms)
@@ -303,16 +305,22 @@ def report(path, bench, starts, peers, rest, rounds, repetitions, seconds):
     w("")
     w("| budget | figure | verdict |")
     w("|---|---|---|")
+    sl, rd = g("BM_StartupLogic/10000"), g("BM_ReadAndDecode/10000")
+    w("| start-up logic on 10 000 records (`BM_StartupLogic/10000`): at most 2 x reading and decoding the "
+      "file once (`BM_ReadAndDecode/10000`, %s ms) | %s ms, %s x | %s |" % (fmt(rd, 3), fmt(sl, 3), fmt(sl / rd), verdict(sl <= 2 * rd)))
     for plat in ("offscreen", "xvfb"):
         s = starts.get(plat)
         if not s:
             continue
         r300, r10k = median(s[300]["ratio"]), median(s[10000]["ratio"])
+        own = median(s["own"])
         mem = max(median(s[n]["mem_ratio"]) for n in SIZES)
         w("| start-up to first painted window, 300 records, %s: at most 1.1 x the floor | %s x | %s |"
           % (plat, fmt(r300), verdict(r300 <= 1.1)))
         w("| start-up, 10 000 records, %s: at most 1.15 x the floor | %s x | %s |"
           % (plat, fmt(r10k), verdict(r10k <= 1.15)))
+        w("| start-up, 10 000 records, %s: at most 1.05 x the program's own start-up with 300 | %s x | %s |"
+          % (plat, fmt(own), verdict(own <= 1.05)))
         w("| peak memory, %s: at most 1.15 x the floor's (largest of 0, 300, 10 000 records) | %s x | %s |"
           % (plat, fmt(mem), verdict(mem <= 1.15)))
     for window, r in rest.items():
@@ -329,15 +337,20 @@ def report(path, bench, starts, peers, rest, rounds, repetitions, seconds):
           % (window, fmt(busy * 100, 3), fmt(busiest["cpu_ms"], 0), fmt(others), verdict(busy < 0.001 and others <= 1.0)))
     if 10000 in peers:
         pr = median(peers[10000]["ratio"])
-        w("| start-up logic on 10 000 reminders faster than `remind -q` on the same reminders | %s x remind's time "
-          "| %s |" % (fmt(pr), verdict(pr < 1.0)))
-    cmds = [("opening the editor", "BM_EditorOpen/299"), ("Add", "BM_EditorAdd/299"),
-            ("Delete", "BM_EditorDelete/299"), ("Sort", "BM_EditorSortCommand/299")]
-    for label, name in cmds:
-        w("| editor command on 299 records within one 60 Hz frame (16.7 ms) beyond the grid's painting: %s | %s ms "
-          "| %s |" % (label, fmt(g(name)), verdict(g(name) <= FRAME_MS)))
-    w("| reminders stay on disk, one record at a time through `RecordBuffer`; no list of reminders in memory "
-      "| unchanged | **met** |")
+        w("| start-up logic on 10 000 reminders at least 3 x faster than `remind -q` on the same reminders | "
+          "%s x remind's time (%s x faster) | %s |" % (fmt(pr), fmt(1 / pr, 1), verdict(pr <= 1 / 3)))
+    for n in (299, 10000):
+        cmds = [("opening the editor", "BM_EditorOpen/%d" % n), ("Add", "BM_EditorAdd/%d" % n),
+                ("Delete", "BM_EditorDelete/%d" % n), ("Sort", "BM_EditorSortCommand/%d" % n)]
+        for label, name in cmds:
+            w("| editor command on %d records within one 60 Hz frame (16.7 ms) beyond the grid's painting: %s "
+              "| %s ms (processor %s ms) | %s |" % (n, label, fmt(g(name)), fmt(c(name)), verdict(g(name) <= FRAME_MS)))
+    if "offscreen" in starts:
+        s = starts["offscreen"]
+        grow = (median(s[10000]["a_kb"]) - median(s[0]["a_kb"])) / 1024
+        w("| memory: one read of the file per command, its buffer the file's size (%d KiB at 10 000 records), "
+          "freed when the command ends: peak of the start with 10 000 records beyond the start with none, "
+          "offscreen | %s MiB | %s |" % (10000 * 42 // 1024, fmt(grow, 1), "**met**" if grow <= 2 else "**missed**"))
     w("")
 
     # --- start-up
@@ -423,10 +436,13 @@ def report(path, bench, starts, peers, rest, rounds, repetitions, seconds):
     # --- benchmarks
     w("## Benchmarks (Google Benchmark)")
     w("")
-    w("`logic_bench` runs the start-up logic without any window on generated files (the first load of "
-      "generated records: about 15 % of them move); `BM_ReadAndDecode` is the floor it is compared with in "
-      "the same run: reading the file once and decoding every record once. `widget_bench` runs the windows "
-      "on the offscreen platform. Median wall time (ms) and processor time of the benchmark's thread.")
+    w("`logic_bench` runs the start-up logic without any window on generated files: `BM_StartupLogic` on "
+      "files as daily use leaves them (every reminder at its next occurrence, so the load writes nothing: "
+      "every start of a day but the first), `BM_StartupLogicMoving` on the generated files as they are "
+      "(about 15 % of the records move, so the load writes the new file and syncs it, as the day's first "
+      "start does); `BM_ReadAndDecode` is the floor they are compared with in the same run: reading the "
+      "file once and decoding every record once. `widget_bench` runs the windows on the offscreen "
+      "platform. Median wall time (ms) and processor time of the benchmark's thread.")
     w("")
     w("Every benchmark of every `bench/*_bench` executable, in the order they ran.")
     w("")
@@ -434,8 +450,8 @@ def report(path, bench, starts, peers, rest, rounds, repetitions, seconds):
     w("|---|---|---:|---:|---|")
     for name, b in bench.items():
         note = b["label"] or ""
-        if name.startswith("BM_StartupLogic/"):
-            floor = g("BM_ReadAndDecode/" + name.split("/")[1])
+        if name.startswith("BM_StartupLogic/") or name.startswith("BM_StartupLogicMoving/"):
+            floor = g("BM_ReadAndDecode/" + name.split("/")[1].split("_")[0])
             note = "%s x reading and decoding the file once; %d board rows" % (
                 fmt(b["real_ms"] / floor, 1), int(b.get("board_rows") or 0))
         elif b.get("board_rows"):

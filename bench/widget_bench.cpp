@@ -1,6 +1,6 @@
 // The windows' work on real widgets (offscreen platform): the editor's
-// commands on a file of 299 records, the sort of 299 and 2 000 records, the
-// grid's refill, opening the editor, and the main window's whole load.
+// commands on files of 299 and 10 000 records, the sort of 2 000 records too,
+// the grid's refill, opening the editor, and the main window's whole load.
 //
 // A command is timed from its call to its return. The grid's painting is not
 // part of it: widgets only schedule their repaint, which runs later in the
@@ -66,6 +66,9 @@ class EditorWorld {
     WriteFileBytes(DataPath(), bytes_);
     OpenProgramDataFile(a.data);
     editor->RecCount = n_;
+    // The list as the file now holds it, which the editor checks before it
+    // writes over or leaves out a record.
+    editor->FillGrid();
     editor->RecNo = n_ + 1;
     editor->LoadRecord();
   }
@@ -195,13 +198,13 @@ void BM_MainWindowLoad(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EditorOpen)->Arg(299)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EditorFillGrid)->Arg(299)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EditorSortFile)->Arg(299)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EditorSortCommand)->Arg(299)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EditorAdd)->Arg(299)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EditorDelete)->Arg(299)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EditorPaint)->Arg(299)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditorOpen)->Arg(299)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditorFillGrid)->Arg(299)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditorSortFile)->Arg(299)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditorSortCommand)->Arg(299)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditorAdd)->Arg(299)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditorDelete)->Arg(299)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditorPaint)->Arg(299)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MainWindowLoad)->Arg(0)->Arg(300)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {

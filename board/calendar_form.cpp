@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <cmath>
 
-#include "board/roll_forward.h"
+#include "board/board_load.h"
 #include "platform/clock_timer.h"
 #include "platform/guard.h"
 #include "platform/look.h"
@@ -167,29 +167,39 @@ bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
       Fail(NotWritableAtStartMessage(error, folder));
       return false;
     }
-    const std::int32_t count = data.Count();
     const DateTime today = a.services.clock->Now();
-    // The roll forward reads every record anyway: the board is collected from
-    // what it leaves in each slot, so that the load reads each record once.
-    DueCollector collect(a.dates, today.year);
-    bool rolled = false;
-    try {
-      RollForward(data, a.dates, today, count, [&collect](const ReminderRecord& r) { collect.Add(r); });
-      rolled = true;
-    } catch (const FileError& error) {
-      // Each slot is written whole or not at all: the records before the one
-      // that failed are moved on, the others stand as they were and move at
-      // the next start. The user still gets the board of what is stored,
-      // built from the file as it now stands; ending here would hide every
-      // reminder because of one that could not be moved.
+    // One read of the whole file; the moved records are written as a whole
+    // new file that replaces the old one, and the board is collected from the
+    // records in memory, moved or not.
+    LoadedFile loaded = LoadDataFile(data, a.dates, today, folder);
+    // A replacement that failed right after the rename leaves the file closed:
+    // the editor works on it next, so it is opened again, or the load fails
+    // as when the file cannot be opened at all.
+    if (!data.IsOpen()) data.Reopen();
+    if (loaded.store_error) {
+      // The records stand in the file as they were (or, when the new file took
+      // its place, as moved), each whole; the board shows them at their next
+      // date all the same. Ending here would hide every reminder because the
+      // moved ones could not be stored.
       a.Message(this,
-                FileErrorMessage(error.InFolder(folder)) +
-                    "\n\nSome repeating reminders may not have been moved on to their next "
-                    "date; they will be at the next start. The board shows the reminders as "
-                    "they are stored.",
+                FileErrorMessage(loaded.store_error->InFolder(folder)) +
+                    (loaded.replaced
+                         ? "\n\nThe repeating reminders were moved on to their next date, but "
+                           "Tolvek could not make sure that this is safely on the disk."
+                         : "\n\nThe repeating reminders could not be moved on to their next "
+                           "date in the file; they will be at the next start. The board shows "
+                           "them at their next date."),
                 MessageButtons::Ok, MessageIcon::Warning);
     }
-    DueTable due = rolled ? collect.Take() : CollectDue(data, a.dates, today.year, count);
+    if (loaded.kept_changing) {
+      a.Message(this,
+                "Another program kept changing \"" + folder + "/" + kDataFile +
+                    "\" while Tolvek was moving the repeating reminders on to their next date, "
+                    "so Tolvek left the file as the other program wrote it. The reminders will be "
+                    "moved on at the next start. The board shows them at their next date.",
+                MessageButtons::Ok, MessageIcon::Warning);
+    }
+    DueTable& due = loaded.due;
     const OrderResult board = OrderDue(due, a.dates.TodayNo, today.year, rows, [this, &a] {
       SetHourglass(false);
       a.forms.Unload(FormId::Editor);  // coming back from the editor closes it

@@ -60,55 +60,62 @@ class WatchingSound : public Sound {
 };
 
 // Passes everything on to the real file system and notes the order of the
-// calls that matter: the folder, the lock, the open and each slot read or
-// written, as "R" or "W" followed by the slot's number.
-class LoggingEnv : public Env {
+// calls that matter: the folder, the lock, opening, creating, renaming and
+// syncing files and the folder, and each read or write, as "R" or "W"
+// followed by the slot it starts at.
+class LoggingEnv : public EnvWrapper {
  public:
+  LoggingEnv() : EnvWrapper(Env::Default()) {}
+
   std::unique_ptr<RandomFile> OpenFile(const std::string& path) override {
     log << QString::fromStdString("open " + path);
     if (on_open) on_open();
-    return std::make_unique<File>(this, base_.OpenFile(path));
+    return std::make_unique<File>(this, EnvWrapper::OpenFile(path));
   }
-  std::unique_ptr<RandomFile> CreateFile(const std::string& path) override { return base_.CreateFile(path); }
-  void DeleteFile(const std::string& path) override { base_.DeleteFile(path); }
-  void RenameFile(const std::string& from, const std::string& to) override { base_.RenameFile(from, to); }
-  void SyncFolder(const std::string& folder) override { base_.SyncFolder(folder); }
-  bool FileExists(const std::string& path) override { return base_.FileExists(path); }
-  void CheckWritable(const std::string& path) override { base_.CheckWritable(path); }
+  std::unique_ptr<RandomFile> CreateFile(const std::string& path) override {
+    log << QString::fromStdString("create " + path);
+    return std::make_unique<File>(this, EnvWrapper::CreateFile(path));
+  }
+  void RenameFile(const std::string& from, const std::string& to) override {
+    log << QString::fromStdString("rename " + from + " " + to);
+    EnvWrapper::RenameFile(from, to);
+  }
+  void SyncFolder(const std::string& folder) override {
+    log << "sync folder";
+    EnvWrapper::SyncFolder(folder);
+  }
   void ChangeFolder(const std::string& folder) override {
     log << "folder";
-    base_.ChangeFolder(folder);
+    EnvWrapper::ChangeFolder(folder);
   }
   std::unique_ptr<FileLock> TryLock(const std::string& path) override {
     log << QString::fromStdString("lock " + path);
-    return base_.TryLock(path);
+    return EnvWrapper::TryLock(path);
   }
 
   QStringList log;
   std::function<void()> on_open;
 
  private:
-  class File : public RandomFile {
+  class File : public RandomFileWrapper {
    public:
-    File(LoggingEnv* env, std::unique_ptr<RandomFile> base) : env_(env), base_(std::move(base)) {}
+    File(LoggingEnv* env, std::unique_ptr<RandomFile> base) : RandomFileWrapper(std::move(base)), env_(env) {}
     std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t n) override {
       env_->log << QString("R%1").arg(offset / kRecordLength + 1);
-      return base_->ReadAt(offset, buffer, n);
+      return RandomFileWrapper::ReadAt(offset, buffer, n);
     }
     void WriteAt(std::uint64_t offset, const void* data, std::size_t n) override {
       env_->log << QString("W%1").arg(offset / kRecordLength + 1);
-      base_->WriteAt(offset, data, n);
+      RandomFileWrapper::WriteAt(offset, data, n);
     }
-    std::uint64_t Size() override { return base_->Size(); }
-    void Sync() override { base_->Sync(); }
-    bool IsAtPath() override { return base_->IsAtPath(); }
-    const std::string& path() const override { return base_->path(); }
+    void Sync() override {
+      env_->log << QString::fromStdString("sync " + path());
+      RandomFileWrapper::Sync();
+    }
 
    private:
     LoggingEnv* env_;
-    std::unique_ptr<RandomFile> base_;
   };
-  Env& base_ = Env::Default();
 };
 
 
@@ -391,10 +398,13 @@ class CalendarFormTest : public QObject {
     CalendarForm* form = ShowMain(world);
     QVERIFY(form);
     QVERIFY(seen_at_open);
-    // The folder, the lock, the data file; the roll-forward reads and writes
-    // every whole slot, and the board is collected from those same reads.
-    QCOMPARE(env.log, (QStringList{"folder", "lock Tolvek.lck", "open Tolvek.Dat", "R1", "W1", "R2",
-                                   "W2"}));
+    // The folder, the lock, the data file read in one go; the moved records
+    // go into a new file, synced, that takes the data file's name, which is
+    // opened again; then the folder is synced. The board is collected from
+    // that one read.
+    QCOMPARE(env.log, (QStringList{"folder", "lock Tolvek.lck", "open Tolvek.Dat", "R1",
+                                   "create Tolvek.Dat.new", "W1", "sync Tolvek.Dat.new",
+                                   "rename Tolvek.Dat.new Tolvek.Dat", "open Tolvek.Dat", "sync folder"}));
     QCOMPARE(world.app->data.path(), std::string("Tolvek.Dat"));
     QCOMPARE(world.app->data.FileNo(), std::int16_t(1));
     // The moved reminder is today's, so the board lists it first and plays.
@@ -403,7 +413,7 @@ class CalendarFormTest : public QObject {
     QCOMPARE(sound.played, std::vector<std::string>{"Tolvek.wav"});
     QVERIFY(shown_when_played);
     QVERIFY(events_done_when_played);
-    // The stray bytes are untouched, the records rewritten.
+    // The stray bytes are kept, the records rewritten.
     const std::string bytes = ReadFileBytes(world.PathOf("Tolvek.Dat"));
     QCOMPARE(bytes.size(), std::size_t(100));
     QCOMPARE(bytes.substr(84), std::string("0123456789ABCDEF"));

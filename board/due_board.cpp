@@ -124,11 +124,10 @@ DueTable DueCollector::Take() {
   return due;
 }
 
-DueTable CollectDue(DataFile& data, const DateContext& dates, int current_year, std::int32_t count) {
-  // One read of each record serves both years: every read is a call into the
-  // system, and at start-up those calls are most of the time the board takes.
+DueTable CollectDue(const RecordSet& records, const DateContext& dates, int current_year) {
   DueCollector collect(dates, current_year);
-  for (std::int32_t slot = 1; slot <= count; ++slot) collect.Add(data.Read(slot));
+  const std::int32_t count = records.Count();
+  for (std::int32_t slot = 1; slot <= count; ++slot) collect.Add(records.At(slot));
   return collect.Take();
 }
 

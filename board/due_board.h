@@ -51,16 +51,16 @@ BoardRows EmptyBoardRows();
 // 1 January is 366 after a common year and 367 after a leap year.
 std::int32_t NextYearDayNo(const ReminderRecord& record, int leap_flag, int next_leap_flag);
 
-// Reads slots 1 to count of the data file twice: this year's occurrence (day
-// number DayNo) of every record that is due, then next year's
+// Goes through every whole record of records twice: this year's occurrence
+// (day number DayNo) of every record that is due, then next year's
 // (NextYearDayNo, with the leap flags of current_year and the year after),
 // and returns them. An occurrence d days away from dates.TodayNo (d >= 0) is
 // due when d <= 1 or d < Warn.
-DueTable CollectDue(DataFile& data, const DateContext& dates, int current_year, std::int32_t count);
+DueTable CollectDue(const RecordSet& records, const DateContext& dates, int current_year);
 
-// What CollectDue does, one record at a time, for a caller that already
-// reads every record for its own purpose (the load's roll forward): Add each
-// record in slot order, then Take the table.
+// What CollectDue does, one record at a time, for a caller that goes through
+// every record for its own purpose (the load's roll forward): Add each record
+// in slot order, then Take the table.
 class DueCollector {
  public:
   DueCollector(const DateContext& dates, int current_year);

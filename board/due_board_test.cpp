@@ -26,7 +26,7 @@ struct Board {
 Board BuildBoard(DataFileWorld& world) {
   Board b;
   b.table = EmptyBoardRows();
-  b.due = CollectDue(world.data, world.dates, world.clock.Now().year, world.Count());
+  b.due = CollectDue(world.data.ReadAll(), world.dates, world.clock.Now().year);
   const OrderResult result =
       OrderDue(b.due, world.dates.TodayNo, world.clock.Now().year, b.table, [&] { ++b.turns; });
   for (int r = 1; r <= result.rows; ++r) {
@@ -235,7 +235,7 @@ TEST(DueBoardTest, DayNumbersNearThe16BitLimitsNeitherWrapNorCrash) {
   // first turn falls back on DueList row 1.
   DataFileWorld late(Day(2024, 12, 31));
   late.Store({MakeRecord(1, 32500, 32600, "Huge")});
-  const DueTable due = CollectDue(late.data, late.dates, 2024, late.Count());
+  const DueTable due = CollectDue(late.data.ReadAll(), late.dates, 2024);
   ASSERT_EQ(due.size(), 2u);
   EXPECT_EQ(due[0].day_no, 32500);
   EXPECT_EQ(due[1].day_no, 32866);

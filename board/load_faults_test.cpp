@@ -1,11 +1,14 @@
-// The main window's load when writing the data file fails part-way through
-// the roll-forward: each record is either moved on or as it was, each one
-// whole; the user is told which file failed and why; and the board still
-// comes up, built from what the file holds.
+// The main window's load when storing the moved records fails at any file
+// operation: the data file holds every record as it was or every one moved
+// on, each whole; the user is told which file failed and why; and the board
+// still comes up, with the reminders at their next date. And the load when
+// reading the file fails or comes back short.
 #include <QtTest>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 
 #include "board/calendar_form.h"
 #include "platform/guard.h"
@@ -42,7 +45,7 @@ std::vector<ReminderRecord> Stored() {
 BoardRows BoardOf(const std::vector<ReminderRecord>& records) {
   DataFileWorld w(kTestNow);
   w.Store(records, false);
-  DueTable due = CollectDue(w.data, w.dates, kTestNow.year, w.Count());
+  DueTable due = CollectDue(w.data.ReadAll(), w.dates, kTestNow.year);
   BoardRows rows = EmptyBoardRows();
   OrderDue(due, w.dates.TodayNo, kTestNow.year, rows);
   return rows;
@@ -63,57 +66,66 @@ class LoadFaultsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void aFailedRollForwardWriteIsReportedAndTheBoardStillComesUp() {
+  void aFailedStoreOfTheMovedRecordsIsReportedAndTheBoardStillComesUp() {
     const std::vector<ReminderRecord> old_set = Stored();
     const std::vector<ReminderRecord> rolled = Rolled();
     for (std::size_t i = 0; i < old_set.size(); ++i) QVERIFY2(!(rolled[i] == old_set[i]), "a record that does not move");
+    const BoardRows expected = BoardOf(rolled);
 
     int faults = 0;
     for (const int error : {ENOSPC, EIO, EACCES}) {
-      // The n-th write fails once; with `sticky` every write from it on.
+      // The n-th file operation that writes fails once; with `sticky` every
+      // one from it on. The first is the load's opening of the data file,
+      // whose failure ends the program (tested with the damaged files): the
+      // count starts after it.
       for (const bool sticky : {false, true}) {
-        for (int nth = 1;; ++nth) {
-          const QString where = QString("%1, write %2%3").arg(std::strerror(error)).arg(nth)
+        for (int nth = 2;; ++nth) {
+          const QString where = QString("%1, operation %2%3").arg(std::strerror(error)).arg(nth)
                                     .arg(sticky ? " and on" : "");
           FaultEnv env(Env::Default());
           TestWorld world(kTestNow, &env);
           Register(*world.app);
-          WriteFileBytes(world.PathOf("Tolvek.Dat"), EncodeRecords(old_set));
-          env.FailAt(unsigned(FileOp::Write), nth, error, sticky);
+          const std::string data_path = world.PathOf("Tolvek.Dat");
+          WriteFileBytes(data_path, EncodeRecords(old_set));
+          env.FailAt(kEveryWritingOp, nth, error, sticky);
           world.app->forms.Show(FormId::Calendar);
+          env.Disarm();
           if (!env.fired()) {
-            QCOMPARE(nth, int(old_set.size()) + 1);
+            QCOMPARE(ReadRecords(data_path), rolled);
+            QVERIFY(world.messages.shown.empty());
             break;
           }
           ++faults;
-          auto* form = world.app->forms.As<CalendarForm>(FormId::Calendar);
-          QVERIFY2(form && form->isVisible(), qPrintable(where));
-          QCOMPARE(world.end.ended, 0);
-
+          QVERIFY2(nth < 20, qPrintable(where));
           QCOMPARE(world.messages.shown.size(), std::size_t(1));
           const ShownMessage& m = world.messages.shown.front();
-          const std::string data_path = world.PathOf("Tolvek.Dat");
-          QVERIFY2(m.text.find("\"" + data_path + "\"") != std::string::npos, m.text.c_str());
+          QVERIFY2(m.text.find(world.folder()) != std::string::npos, m.text.c_str());
           QVERIFY2(m.text.find(std::strerror(error)) != std::string::npos, m.text.c_str());
           QCOMPARE(m.title, std::string("Tolvek"));
-
-          // The records before the failed one are moved on, the others not.
-          const std::vector<ReminderRecord> disk = ReadRecords(data_path);
-          QCOMPARE(ReadFileBytes(data_path).size(), old_set.size() * kRecordLength);
-          for (std::size_t i = 0; i < old_set.size(); ++i) {
-            const bool moved = int(i) + 1 < nth;
-            QVERIFY2(disk[i] == (moved ? rolled[i] : old_set[i]),
-                     qPrintable(where + QString(": slot %1").arg(i + 1)));
+          if (world.end.ended) {
+            // The new file took the name, and it cannot be opened again: the
+            // program ends, as at a start where the file cannot be opened.
+            QVERIFY2(sticky, qPrintable(where));
+            QVERIFY2(ReadRecords(data_path) == rolled, qPrintable(where));
+            continue;
           }
-          // The board is what the file now holds gives.
-          const BoardRows expected = BoardOf(disk);
+          auto* form = world.app->forms.As<CalendarForm>(FormId::Calendar);
+          QVERIFY2(form && form->isVisible(), qPrintable(where));
+          QVERIFY2(world.app->data.IsOpen(), qPrintable(where));
+
+          // Every record as it was, or every one moved on; no leftover, unless
+          // deleting it failed too (it is never read: the next store starts
+          // it empty).
+          const std::vector<ReminderRecord> disk = ReadRecords(data_path);
+          QVERIFY2(disk == old_set || disk == rolled, qPrintable(where));
+          if (!sticky) QVERIFY2(!std::filesystem::exists(world.PathOf("Tolvek.Dat.new")), qPrintable(where));
+          // The board shows the reminders at their next date all the same.
           for (int r = 1; r <= 8; ++r)
             for (int c = 1; c <= 5; ++c)
               QVERIFY2(form->Grid1->CellText(r, c) == FromRecordText(expected[r][c]),
                        qPrintable(where + QString(": row %1").arg(r)));
 
-          // The next start moves the rest on.
-          env.Disarm();
+          // The next start moves the rest on, without a word.
           world.app->files.CloseAll();
           world.app->forms.Unload(FormId::Calendar);
           world.app->forms.Show(FormId::Calendar);
@@ -122,8 +134,44 @@ class LoadFaultsTest : public QObject {
         }
       }
     }
-    QCOMPARE(faults, 3 * 2 * int(old_set.size()));
-    qInfo("roll-forward faults injected: %d", faults);
+    QVERIFY(faults >= 3 * 2 * 5);
+    qInfo("load store faults injected: %d", faults);
+  }
+
+  void aFailedOrShortReadOfTheFileEndsInAMessageNotABoardOfNothing() {
+    const std::vector<ReminderRecord> old_set = Stored();
+    const BoardRows expected = BoardOf(Rolled());
+    const struct {
+      const char* what;
+      std::function<void(FaultEnv&)> arm;
+      bool shown;  // the board comes up, from the records read again
+    } cases[] = {
+        {"the read fails", [](FaultEnv& e) { e.FailAt(unsigned(FileOp::Read), 1, EIO); }, false},
+        {"a read comes back short", [](FaultEnv& e) { e.ShortReadAt(1); }, true},
+        {"every read comes back short", [](FaultEnv& e) { e.ShortReadAt(1, true); }, false},
+    };
+    for (const auto& c : cases) {
+      FaultEnv env(Env::Default());
+      TestWorld world(kTestNow, &env);
+      Register(*world.app);
+      const std::string data_path = world.PathOf("Tolvek.Dat");
+      WriteFileBytes(data_path, EncodeRecords(old_set));
+      c.arm(env);
+      world.app->forms.Show(FormId::Calendar);
+      auto* form = world.app->forms.As<CalendarForm>(FormId::Calendar);
+      if (c.shown) {
+        QVERIFY2(form && form->isVisible(), c.what);
+        QVERIFY2(world.messages.shown.empty(), c.what);
+        QVERIFY(form->Grid1->CellText(1, 4) == FromRecordText(expected[1][4]));
+      } else {
+        // As any failure to read the file at start: a message, then the end.
+        QCOMPARE(world.messages.shown.size(), std::size_t(1));
+        const std::string& text = world.messages.shown.front().text;
+        QVERIFY2(text.find("\"" + data_path + "\"") != std::string::npos, text.c_str());
+        QCOMPARE(world.end.ended, 1);
+      }
+      QVERIFY2(ReadRecords(data_path) == (c.shown ? Rolled() : old_set), c.what);
+    }
   }
 };
 

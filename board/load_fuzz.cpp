@@ -22,6 +22,7 @@
 #include <iterator>
 #include <string>
 
+#include "board/board_load.h"
 #include "board/due_board.h"
 #include "board/roll_forward.h"
 #include "board/roll_forward_reference.h"
@@ -149,11 +150,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DateContext dates;
   dates.SetToday(clock);
 
+  // The load's own path: one read of the file, the roll-forward and the due
+  // table from the same records, the moved ones written as a new file.
   data_file.Open(DataPath());
-  const std::int32_t count = data_file.Count();
+  const std::string folder = DataPath().substr(0, DataPath().rfind('/'));
+  LoadedFile loaded = LoadDataFile(data_file, dates, clock.Now(), folder);
+  CHECK(!loaded.store_error);
+  const std::int32_t count = loaded.records;
   CHECK(count == static_cast<std::int32_t>(before.size() / kRecordLength));
-  RollForward(data_file, dates, clock.Now(), count);
-  DueTable due = CollectDue(data_file, dates, year, count);
+  DueTable& due = loaded.due;
   CHECK(due.size() <= 2 * static_cast<std::size_t>(count));
   const std::int32_t next_due = static_cast<std::int32_t>(due.size()) + 1;
 

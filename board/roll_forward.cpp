@@ -86,27 +86,27 @@ bool RollToNextOccurrence(ReminderRecord& r, const DateContext& dates, const Dat
   return false;
 }
 
-std::int32_t RollForward(DataFile& data, const DateContext& dates, const DateTime& today,
-                         std::int32_t count,
+std::int32_t RollForward(RecordSet& records, const DateContext& dates, const DateTime& today,
                          const std::function<void(const ReminderRecord&)>& each) {
-  std::int32_t written = 0;
+  std::int32_t moved = 0;
+  const std::int32_t count = records.Count();
   for (std::int32_t slot = 1; slot <= count; ++slot) {
-    const ReminderRecord old = data.Read(slot);
+    const ReminderRecord old = records.At(slot);
     ReminderRecord r = old;
     RollToNextOccurrence(r, dates, today);
     // Most records come back as they were (a one-time or annual reminder
-    // whose day number is already right): writing those again would change
-    // no byte on disk, so only the moved ones cost a write. Records compare
-    // equal exactly when their 42 bytes do.
+    // whose day number is already right). Records compare equal exactly when
+    // their 42 bytes do, so a file whose records all come back equal needs
+    // no writing at all.
     if (r == old) {
       if (each) each(old);
       continue;
     }
-    data.Write(slot, r);
-    ++written;
+    records.Put(slot, r);
+    ++moved;
     if (each) each(r);
   }
-  return written;
+  return moved;
 }
 
 }  // namespace tolvek

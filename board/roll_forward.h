@@ -27,14 +27,13 @@ inline constexpr int kMaxRollSteps = 60;
 // whose Day lies far outside any month take that long.)
 bool RollToNextOccurrence(ReminderRecord& record, const DateContext& dates, const DateTime& today);
 
-// Visits slots 1 to count of the data file, in order: reads each, rolls it to
-// its next occurrence (RollToNextOccurrence) and writes it back to its slot
-// when that changed any of its bytes. The record buffer ends as the last
-// record. Returns the number of records written back.
+// Visits every whole record of records (the data file as the load read it,
+// DataFile::ReadAll), in slot order: rolls each to its next occurrence
+// (RollToNextOccurrence) and puts it back into its slot when that changed any
+// of its bytes. Returns the number of records put back (moved).
 // `each`, when given, sees every record as its slot now holds it (rolled or
-// not), so that a caller that needs every record reads none twice.
-std::int32_t RollForward(DataFile& data, const DateContext& dates, const DateTime& today,
-                         std::int32_t count,
+// not), so that the board is collected in the same pass.
+std::int32_t RollForward(RecordSet& records, const DateContext& dates, const DateTime& today,
                          const std::function<void(const ReminderRecord&)>& each = {});
 
 }  // namespace tolvek

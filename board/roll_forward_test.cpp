@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "board/board_load.h"
 #include "board/roll_forward_reference.h"
 #include "tests/support/data_file_world.h"
 
@@ -28,9 +29,12 @@ struct Case {
   int stored_day_no = 0;
 };
 
-// The roll-forward as the load runs it, for the world's today.
+// The roll-forward as the load runs it, for the world's today: the records
+// moved.
 std::int32_t Roll(DataFileWorld& world) {
-  return RollForward(world.data, world.dates, world.clock.Now(), world.Count());
+  const LoadedFile loaded = LoadDataFile(world.data, world.dates, world.clock.Now(), world.temp.path());
+  EXPECT_FALSE(loaded.store_error);
+  return loaded.moved;
 }
 
 constexpr DateTime Day(int year, int month, int day) { return DateTime{year, month, day, 9, 0, 0}; }
@@ -131,9 +135,13 @@ TEST(RollForwardTest, ShowsEachRecordAsItsSlotHoldsItAfterTheRoll) {
                  MakeRecord(c.month, c.day, 4, "Event", c.repeat, 1990, c.stored_day_no)},
                 false);
     std::vector<ReminderRecord> seen;
-    RollForward(world.data, world.dates, world.clock.Now(), world.Count(),
+    RecordSet records = world.data.ReadAll();
+    RollForward(records, world.dates, world.clock.Now(),
                 [&seen](const ReminderRecord& r) { seen.push_back(r); });
     ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], records.At(1));
+    EXPECT_EQ(seen[1], records.At(2));
+    Roll(world);
     EXPECT_EQ(seen[0], world.Slot(1));
     EXPECT_EQ(seen[1], world.Slot(2));
   }
@@ -238,7 +246,9 @@ TEST(RollForwardTest, VisitsWholeRecordsOnlyAndKeepsTheirOrder) {
 TEST(RollForwardTest, EmptyFileIsNeitherReadNorWritten) {
   DataFileWorld world(Day(2026, 3, 10));
   world.Store({});
-  EXPECT_EQ(RollForward(world.data, world.dates, world.clock.Now(), 0), 0);
+  world.env.CountOnly(unsigned(FileOp::Read) | kEveryWritingOp);
+  EXPECT_EQ(Roll(world), 0);
+  EXPECT_EQ(world.env.count(), 0);
   EXPECT_EQ(std::filesystem::file_size(world.path()), 0u);
 }
 

@@ -395,9 +395,11 @@ void EditorForm::FillGrid() {
   // Every record has its row, and the new entry the row below: the grid
   // grows past its laid-out rows.
   if (grid->Rows() < RecCount + 2) grid->SetRows(RecCount + 2);
+  // The file read once, in one go, for the whole list.
+  const RecordSet records = app().data.ReadAll();
   RecordsFingerprint listed;
   for (std::int32_t slot = 1; slot <= RecCount; ++slot) {
-    const ReminderRecord r = app().data.Read(slot);
+    const ReminderRecord r = records.At(slot);
     listed.Add(r);
     ShowRow(slot, r);
   }
@@ -554,12 +556,12 @@ void EditorForm::AddClick() {
 }
 
 bool EditorForm::FileAsListed() {
-  DataFile& data = app().data;
-  const std::int32_t count = data.Count();
+  const RecordSet records = app().data.ReadAll();
+  const std::int32_t count = records.Count();
   if (count != listed_.count()) return false;
   RecordsFingerprint now;
-  for (std::int32_t slot = 1; slot <= count; ++slot) now.Add(data.Read(slot));
-  return now == listed_ && data.Read(RecNo) == loaded_stored_;
+  for (std::int32_t slot = 1; slot <= count; ++slot) now.Add(records.At(slot));
+  return now == listed_ && records.At(RecNo) == loaded_stored_;
 }
 
 void EditorForm::DeleteClick() {

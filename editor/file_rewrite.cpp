@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "store/date_context.h"
@@ -59,7 +58,6 @@ void RewriteDataFile(DataFile& data, const Rewrite& plan, std::int16_t leap_flag
   FileTable& files = data.files();
   Env& env = data.env();
   const std::filesystem::path data_path(data.path());
-  const std::string work = (data_path.parent_path() / kSortWorkName).string();
   const bool sorting = plan.order == RewriteOrder::DayNumbers;
 
   // A folder or data file this process may not change fails the store
@@ -68,78 +66,68 @@ void RewriteDataFile(DataFile& data, const Rewrite& plan, std::int16_t leap_flag
   env.CheckWritable(folder);
   env.CheckWritable(data.path());
 
-  // The file's records, read once: the check, the order and the copy all
-  // work on them, and they live only while this rewrite runs.
-  const std::int32_t stored = data.Count();
-  std::vector<ReminderRecord> records;
-  records.reserve(static_cast<std::size_t>(std::max(stored, 0)));
-  for (std::int32_t slot = 1; slot <= stored; ++slot) {
-    records.push_back(data.Read(slot));
-    result.found.Add(records.back());
-  }
+  // The file's records, read once, in one go: the check, the order and the
+  // new file all come from them, and they live only while this rewrite runs.
+  const RecordSet records = data.ReadAll();
+  const std::int32_t stored = records.Count();
+  for (std::int32_t slot = 1; slot <= stored; ++slot) result.found.Add(records.At(slot));
   if (plan.expect) {
     const Expected& expect = *plan.expect;
     const bool as_listed = result.found == expect.listed && expect.slot >= 1 &&
-                           expect.slot <= stored &&
-                           records[static_cast<std::size_t>(expect.slot) - 1] == expect.loaded;
+                           expect.slot <= stored && records.At(expect.slot) == expect.loaded;
     if (!as_listed) throw RecordsChanged();
   }
 
   auto read = [&](std::int32_t slot) {
     const auto given = plan.instead.find(slot);
-    ReminderRecord r = given != plan.instead.end()         ? given->second
-                       : slot >= 1 && slot <= stored ? records[static_cast<std::size_t>(slot) - 1]
-                                                           : ReminderRecord{};
+    ReminderRecord r = given != plan.instead.end() ? given->second : records.At(slot);
     if (sorting) ComputeDayNo(r, leap_flag);
     return r;
   };
+
+  // The new file, made in memory.
+  const std::vector<std::int32_t> order = SortedSlots(plan, read);
+  std::vector<std::uint8_t> bytes(order.size() * kRecordLength);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    result.last = read(order[i]);
+    result.written.Add(result.last);
+    const RecordBytes b = EncodeRecord(result.last);
+    std::copy(b.begin(), b.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i * kRecordLength));
+  }
+
+  // Nothing is written, the sort's copy included, over a file another
+  // program has changed since it was read; Replace checks again at the last
+  // moment.
+  if (!data.StillAsRead(records)) throw RecordsChanged();
 
   // "Tmp.Tmp" is still written by every sort, though nothing reads it back:
   // it has always been the sort's copy of the sorted records left beside the
   // data file, and users who keep it as the last sort's copy find it there.
   // The data file no longer passes through it; it is replaced from the
   // working file, which is complete and synced first.
-  std::int16_t copy_no = 0;
-  std::unique_ptr<RandomFile> out;
+  if (sorting) {
+    const std::int16_t copy_no =
+        files.OpenRecordFile((data_path.parent_path() / kSortCopyName).string());
+    try {
+      files.WriteBytes(copy_no, 0, bytes.data(), bytes.size());
+    } catch (...) {
+      files.Close(copy_no);
+      throw;
+    }
+    files.Close(copy_no);
+  }
+
+  result.count = static_cast<std::int32_t>(order.size());
+  ReplaceProgress progress;
   try {
-    if (sorting)
-      copy_no = files.OpenRecordFile((data_path.parent_path() / kSortCopyName).string());
-    // Opened empty: whatever an interrupted rewrite left under this name is
-    // never taken for data.
-    out = env.CreateFile(work);
-    std::int32_t out_slot = 1;
-    for (const std::int32_t slot : SortedSlots(plan, read)) {
-      const ReminderRecord r = read(slot);
-      if (copy_no) files.WriteSlot(copy_no, out_slot, r);
-      const RecordBytes bytes = EncodeRecord(r);
-      out->WriteAt(static_cast<std::uint64_t>(out_slot - 1) * kRecordLength, bytes.data(),
-                   bytes.size());
-      result.last = r;
-      result.written.Add(r);
-      ++out_slot;
-    }
-    out->Sync();
-    out.reset();
-    env.RenameFile(work, data.path());
-    result.replaced = true;
-    result.count = out_slot - 1;
-    data.Close();
-    data.Reopen();
-    // The new name is durable only once the folder is.
-    env.SyncFolder(folder);
-    if (copy_no) files.Close(copy_no);
+    data.Replace(records.identity(), std::move(bytes), folder, progress);
+  } catch (const DataFileChanged&) {
+    throw RecordsChanged();
   } catch (...) {
-    out.reset();
-    if (copy_no && files.IsOpen(copy_no)) files.Close(copy_no);
-    if (!result.replaced) {
-      try {
-        if (env.FileExists(work)) env.DeleteFile(work);
-      } catch (const FileError&) {
-        // The leftover is never read; the first failure is the one reported.
-      }
-    }
+    result.replaced = progress.replaced;
     throw;
   }
+  result.replaced = true;
 }
 
 }  // namespace tolvek

@@ -19,7 +19,7 @@
 namespace tolvek {
 
 // The name the new file is written under before it replaces the data file.
-inline constexpr const char* kSortWorkName = "Tolvek.Dat.new";
+inline constexpr const char* kSortWorkName = kDataWorkFile;
 // The sort's copy of the records it wrote, beside the data file.
 inline constexpr const char* kSortCopyName = "Tmp.Tmp";
 
@@ -70,9 +70,12 @@ struct RewriteResult {
 
 // Rewrites the data file by plan. leap_flag is the current year's, for the
 // day numbers the sort computes. folder is the data file's folder, named in
-// full should syncing it fail. The data file is read once, whole; with
+// full should syncing it fail. The data file is read once, in one go; with
 // plan.expect, what was read is checked first, and RecordsChanged thrown
-// before anything is written when it differs. On return the data file is
+// before anything is written when it differs. RecordsChanged is thrown too,
+// with nothing written, when another program changes the file after it was
+// read (the file's identity, DataFile::StillAsRead, checked before anything
+// is written and again right before the replacement). On return the data file is
 // open again on the new file and everything is on disk, synced. Throws
 // FileError; until result.replaced the data file is as it was and the
 // working file is gone.

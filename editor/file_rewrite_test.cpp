@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
+#include "store/env_wrapper.h"
 #include "store/fault_env.h"
 #include "tests/support/data_file_world.h"
 #include "tests/support/records.h"
@@ -108,6 +111,48 @@ TEST_F(FileRewriteTest, AFailureBeforeTheReplacementLeavesTheDataFileAndNoWorkFi
     else EXPECT_EQ(ReadRecords(Path("Tolvek.Dat")).size(), 8u);
   }
   EXPECT_GT(failures, 5);
+}
+
+// Another program replaces the data file when the rewrite starts its work
+// file, after the rewrite read the data file.
+class ReplacingEnv : public EnvWrapper {
+ public:
+  ReplacingEnv(Env& base, std::function<void()> replace) : EnvWrapper(base), replace_(std::move(replace)) {}
+  std::unique_ptr<RandomFile> CreateFile(const std::string& path) override {
+    if (replace_) std::exchange(replace_, nullptr)();
+    return EnvWrapper::CreateFile(path);
+  }
+  std::unique_ptr<RandomFile> OpenFile(const std::string& path) override {
+    // The sort's copy is opened before the work file is made.
+    if (replace_ && path.find("Tmp.Tmp") != std::string::npos) std::exchange(replace_, nullptr)();
+    return EnvWrapper::OpenFile(path);
+  }
+
+ private:
+  std::function<void()> replace_;
+};
+
+TEST_F(FileRewriteTest, AFileChangedAfterItWasReadIsNotWrittenOver) {
+  const std::vector<ReminderRecord> theirs = {MakeRecord(7, 7, 0, "Theirs")};
+  for (const RewriteOrder order : {RewriteOrder::DayNumbers, RewriteOrder::Slots}) {
+    Prepare(kStored);
+    files_.CloseAll();
+    ReplacingEnv env(env_, [&] {
+      WriteFileBytes(Path("other.dat"), EncodeRecords(theirs));
+      fs::rename(Path("other.dat"), Path("Tolvek.Dat"));
+    });
+    FileTable files(env);
+    DataFile data(files);
+    data.Open(Path("Tolvek.Dat"));
+    RewriteResult result;
+    EXPECT_THROW(RewriteDataFile(data, {order, 9, 0, {{9, MakeRecord(2, 2, 0, "Added")}}}, 0,
+                                 world_.temp.path(), result),
+                 RecordsChanged);
+    files.CloseAll();
+    EXPECT_FALSE(result.replaced);
+    EXPECT_EQ(ReadRecords(Path("Tolvek.Dat")), theirs);
+    EXPECT_FALSE(fs::exists(Path(kSortWorkName)));
+  }
 }
 
 }  // namespace

@@ -107,16 +107,13 @@ class Hourglass {
   bool was_;
 };
 
-// Slots 1 to rec_count of the data file, read for this one listing; the
-// record buffer keeps what it held.
+// Slots 1 to rec_count of the data file, read in one go for this one
+// listing; the record buffer keeps what it held.
 std::vector<ReminderRecord> ReadRecords(App& app, std::int32_t rec_count) {
+  const RecordSet file = app.data.ReadAll();
   std::vector<ReminderRecord> records;
   records.reserve(static_cast<std::size_t>(std::max<std::int32_t>(rec_count, 0)));
-  for (std::int32_t slot = 1; slot <= rec_count; ++slot) {
-    ReminderRecord r;
-    app.files.ReadSlot(app.data.FileNo(), slot, r);
-    records.push_back(r);
-  }
+  for (std::int32_t slot = 1; slot <= rec_count; ++slot) records.push_back(file.At(slot));
   return records;
 }
 

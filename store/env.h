@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -54,6 +55,20 @@ class FileError : public std::runtime_error {
   int error_number_;
 };
 
+// What tells one state of a file from another: the file itself (device and
+// inode) and its contents as the file system dates them (length and time of
+// the last change). A command that read a file and later finds the same
+// identity under its name knows that no other program has replaced or
+// rewritten it since, to the resolution of the modification time.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modified_ns = 0;  // since the epoch
+
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // A file opened for reading and writing at any offset.
 class RandomFile {
  public:
@@ -63,6 +78,8 @@ class RandomFile {
   // Writes all n bytes at offset; past the end the file grows.
   virtual void WriteAt(std::uint64_t offset, const void* data, std::size_t n) = 0;
   virtual std::uint64_t Size() = 0;
+  // The identity of the open file as it stands now.
+  virtual FileIdentity Identity() = 0;
   // Makes what was written durable.
   virtual void Sync() = 0;
   // Whether the name the file was opened by still names this very file. False
@@ -92,6 +109,9 @@ class Env {
   // Makes the names in a folder durable (after a rename or a new file).
   virtual void SyncFolder(const std::string& folder) = 0;
   virtual bool FileExists(const std::string& path) = 0;
+  // The identity of the file path names now; nullopt when no file has the
+  // name. Throws FileError when the name cannot be looked up.
+  virtual std::optional<FileIdentity> IdentityAt(const std::string& path) = 0;
   // Throws FileError (NotWritable) when this process may not change path: a
   // file it may not write, or a folder in which it may not make, rename or
   // delete files (its permissions, a read-only file system). A path that

@@ -5,38 +5,41 @@
 namespace tolvek {
 namespace {
 
-class FaultFile : public RandomFile {
+class FaultFile : public RandomFileWrapper {
  public:
   FaultFile(FaultEnv& env, std::unique_ptr<RandomFile> base, int node)
-      : env_(env), base_(std::move(base)), node_(node) {}
+      : RandomFileWrapper(std::move(base)), env_(env), node_(node) {}
 
   std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t n) override {
     env_.Check(FileOp::Read, FileError::Kind::Read, path());
-    return base_->ReadAt(offset, buffer, n);
+    if (env_.NextReadShort()) n /= 2;
+    return target().ReadAt(offset, buffer, n);
   }
   void WriteAt(std::uint64_t offset, const void* data, std::size_t n) override {
     env_.Check(FileOp::Write, FileError::Kind::Write, path());
-    base_->WriteAt(offset, data, n);
+    target().WriteAt(offset, data, n);
     if (node_ >= 0) env_.Noted(node_, {offset, std::string(static_cast<const char*>(data), n)});
   }
   std::uint64_t Size() override {
     env_.CheckPower(FileError::Kind::Size, path());
-    return base_->Size();
+    return target().Size();
+  }
+  FileIdentity Identity() override {
+    env_.CheckPower(FileError::Kind::State, path());
+    return target().Identity();
   }
   void Sync() override {
     env_.Check(FileOp::Sync, FileError::Kind::Sync, path());
-    base_->Sync();
-    if (node_ >= 0) env_.Synced(node_, *base_);
+    target().Sync();
+    if (node_ >= 0) env_.Synced(node_, target());
   }
   bool IsAtPath() override {
     env_.CheckPower(FileError::Kind::State, path());
-    return base_->IsAtPath();
+    return target().IsAtPath();
   }
-  const std::string& path() const override { return base_->path(); }
 
  private:
   FaultEnv& env_;
-  std::unique_ptr<RandomFile> base_;
   int node_;  // in the power log; -1 when not logged
 };
 
@@ -64,6 +67,23 @@ void FaultEnv::FailAt(unsigned mask, int nth, int error_number, bool sticky) {
   sticky_ = sticky;
   count_ = 0;
   fired_ = false;
+}
+
+void FaultEnv::ShortReadAt(int nth, bool sticky) {
+  short_nth_ = nth;
+  short_sticky_ = sticky;
+  reads_ = 0;
+}
+
+bool FaultEnv::NextReadShort() {
+  if (short_nth_ <= 0) return false;
+  ++reads_;
+  return reads_ == short_nth_ || (short_sticky_ && reads_ > short_nth_);
+}
+
+std::optional<FileIdentity> FaultEnv::IdentityAt(const std::string& path) {
+  CheckPower(FileError::Kind::State, path);
+  return target().IdentityAt(path);
 }
 
 void FaultEnv::CheckPower(FileError::Kind kind, const std::string& path) {
@@ -104,8 +124,8 @@ int FaultEnv::NodeAt(const std::string& path) {
   if (it != names_now_.end()) return it->second;
   // Met for the first time: as it stands on disk, it is durable.
   int node = -1;
-  if (base_->FileExists(path)) {
-    auto file = base_->OpenFile(path);
+  if (target().FileExists(path)) {
+    auto file = target().OpenFile(path);
     node = NewNode(ReadWhole(*file));
   }
   names_now_[path] = names_durable_[path] = node;
@@ -127,16 +147,19 @@ void FaultEnv::ApplyPowerCut(bool torn) {
   for (const auto& [path, node] : names_now_) names.emplace(path, -1);  // new since: gone
   for (const auto& [path, node] : names) {
     if (node < 0) {
-      if (base_->FileExists(path)) base_->DeleteFile(path);
+      if (target().FileExists(path)) target().DeleteFile(path);
       continue;
     }
     const Node& n = nodes_[static_cast<std::size_t>(node)];
     std::string bytes = n.synced;
     if (torn && !n.pending.empty()) {
       const Write& last = n.pending.back();
-      Apply(bytes, last, last.truncate ? 0 : (last.bytes.size() + 1) / 2);
+      std::size_t reached = (last.bytes.size() + 1) / 2;
+      const std::uint64_t boundary = (last.offset / kSectorBytes + 1) * kSectorBytes;
+      if (boundary < last.offset + last.bytes.size()) reached = static_cast<std::size_t>(boundary - last.offset);
+      Apply(bytes, last, last.truncate ? 0 : reached);
     }
-    auto file = base_->CreateFile(path);
+    auto file = target().CreateFile(path);
     file->WriteAt(0, bytes.data(), bytes.size());
   }
   StartPowerLog();
@@ -146,7 +169,7 @@ void FaultEnv::ApplyPowerCut(bool torn) {
 std::unique_ptr<RandomFile> FaultEnv::OpenFile(const std::string& path) {
   Check(FileOp::Open, FileError::Kind::Open, path);
   int node = NodeAt(path);
-  auto file = base_->OpenFile(path);
+  auto file = target().OpenFile(path);
   if (logging_ && node < 0) names_now_[path] = node = NewNode("");  // created empty
   return std::make_unique<FaultFile>(*this, std::move(file), node);
 }
@@ -154,7 +177,7 @@ std::unique_ptr<RandomFile> FaultEnv::OpenFile(const std::string& path) {
 std::unique_ptr<RandomFile> FaultEnv::CreateFile(const std::string& path) {
   Check(FileOp::Create, FileError::Kind::Create, path);
   int node = NodeAt(path);
-  auto file = base_->CreateFile(path);
+  auto file = target().CreateFile(path);
   if (logging_) {
     if (node < 0) names_now_[path] = node = NewNode("");
     else Noted(node, Write{0, {}, true});
@@ -165,7 +188,7 @@ std::unique_ptr<RandomFile> FaultEnv::CreateFile(const std::string& path) {
 void FaultEnv::DeleteFile(const std::string& path) {
   Check(FileOp::Delete, FileError::Kind::Delete, path);
   NodeAt(path);
-  base_->DeleteFile(path);
+  target().DeleteFile(path);
   if (logging_) names_now_[path] = -1;
 }
 
@@ -173,7 +196,7 @@ void FaultEnv::RenameFile(const std::string& from, const std::string& to) {
   Check(FileOp::Rename, FileError::Kind::Replace, to);
   const int node = NodeAt(from);
   NodeAt(to);
-  base_->RenameFile(from, to);
+  target().RenameFile(from, to);
   if (logging_) {
     names_now_[to] = node;
     names_now_[from] = -1;
@@ -182,13 +205,13 @@ void FaultEnv::RenameFile(const std::string& from, const std::string& to) {
 
 void FaultEnv::SyncFolder(const std::string& folder) {
   Check(FileOp::SyncFolder, FileError::Kind::SyncFolder, folder);
-  base_->SyncFolder(folder);
+  target().SyncFolder(folder);
   for (const auto& [path, node] : names_now_) names_durable_[path] = node;
 }
 
 std::unique_ptr<FileLock> FaultEnv::TryLock(const std::string& path) {
   Check(FileOp::Lock, FileError::Kind::Lock, path);
-  return base_->TryLock(path);
+  return target().TryLock(path);
 }
 
 }  // namespace tolvek

@@ -1,5 +1,5 @@
 // An Env that passes every call on to another one and can make a chosen call
-// fail, for tests of what the program does when the disk is full, a folder is
+// fail, or a chosen read come back short, for tests of what the program does when the disk is full, a folder is
 // read-only or the device reports an error.
 //
 // It can also play a power cut: from StartPowerLog on it notes what was
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "store/env.h"
+#include "store/env_wrapper.h"
 
 namespace tolvek {
 
@@ -35,9 +35,12 @@ inline constexpr unsigned kEveryWritingOp = unsigned(FileOp::Open) | unsigned(Fi
                                             unsigned(FileOp::Delete) | unsigned(FileOp::Rename) |
                                             unsigned(FileOp::SyncFolder);
 
-class FaultEnv : public Env {
+// The unit a disk writes whole; a write across a boundary can be torn there.
+inline constexpr std::uint64_t kSectorBytes = 512;
+
+class FaultEnv : public EnvWrapper {
  public:
-  explicit FaultEnv(Env& base) : base_(&base) {}
+  explicit FaultEnv(Env& base) : EnvWrapper(base) {}
 
   // Counts the calls of the kinds in mask; call number `nth` (from 1) fails
   // with error_number, and with `sticky` every later one of them too.
@@ -48,6 +51,15 @@ class FaultEnv : public Env {
   bool fired() const { return fired_; }
   // Counts calls of the kinds in mask without failing any.
   void CountOnly(unsigned mask) { FailAt(mask, 0); }
+
+  // Read number `nth` (from 1; counted apart from FailAt) stops at half of
+  // what it was asked for, as a read does that meets the end of a file that
+  // another program has just shortened; with `sticky` every later one too.
+  // 0 disarms.
+  void ShortReadAt(int nth, bool sticky = false);
+  // Whether the read that has just been made is to come back short; for
+  // FaultFile.
+  bool NextReadShort();
 
   // --- power cuts ---
   // From now on notes writes, syncs and changes of names; what is on disk
@@ -60,9 +72,11 @@ class FaultEnv : public Env {
   // Operations counted since StartPowerLog.
   int power_ops() const { return power_ops_; }
   // Makes the disk what the restart finds: each file as of its last sync,
-  // each name as of the folder's last sync. With torn, the first half of the
-  // last write that was not synced reached the disk all the same. Close
-  // every file opened through this Env first.
+  // each name as of the folder's last sync. With torn, the first part of the
+  // last write that was not synced reached the disk all the same: up to the
+  // first boundary of a 512-byte sector inside it, as a disk that writes
+  // sector by sector leaves it, or its first half when it lies within one
+  // sector. Close every file opened through this Env first.
   void ApplyPowerCut(bool torn);
 
   // Called by files opened through this Env; throws when the call must fail.
@@ -75,9 +89,7 @@ class FaultEnv : public Env {
   void DeleteFile(const std::string& path) override;
   void RenameFile(const std::string& from, const std::string& to) override;
   void SyncFolder(const std::string& folder) override;
-  bool FileExists(const std::string& path) override { return base_->FileExists(path); }
-  void CheckWritable(const std::string& path) override { base_->CheckWritable(path); }
-  void ChangeFolder(const std::string& folder) override { base_->ChangeFolder(folder); }
+  std::optional<FileIdentity> IdentityAt(const std::string& path) override;
   std::unique_ptr<FileLock> TryLock(const std::string& path) override;
 
   // The power log's view of one file (an inode), for files opened here.
@@ -101,13 +113,15 @@ class FaultEnv : public Env {
   int NodeAt(const std::string& path);
   int NewNode(std::string synced);
 
-  Env* base_;
   unsigned mask_ = 0;
   int nth_ = 0;
   int error_ = ENOSPC;
   bool sticky_ = false;
   int count_ = 0;
   bool fired_ = false;
+  int short_nth_ = 0;
+  bool short_sticky_ = false;
+  int reads_ = 0;
 
   bool logging_ = false;
   bool power_out_ = false;

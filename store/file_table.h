@@ -38,6 +38,16 @@ class FileTable {
   std::int32_t RecordCount(std::int16_t file_no);
   // Makes what was written to the file durable.
   void Sync(std::int16_t file_no);
+  // Up to n bytes from offset, in one go; fewer at the end of the file.
+  std::size_t ReadBytes(std::int16_t file_no, std::uint64_t offset, void* buffer, std::size_t n) {
+    return FileOf(file_no).ReadAt(offset, buffer, n);
+  }
+  // Writes all n bytes at offset, in one go; past the end the file grows.
+  void WriteBytes(std::int16_t file_no, std::uint64_t offset, const void* data, std::size_t n) {
+    FileOf(file_no).WriteAt(offset, data, n);
+  }
+  // The identity of the file open on file_no, as it stands now.
+  FileIdentity IdentityOf(std::int16_t file_no) { return FileOf(file_no).Identity(); }
   // Whether the file's name still names the file open on file_no.
   bool IsAtPath(std::int16_t file_no) { return FileOf(file_no).IsAtPath(); }
   const std::string& PathOf(std::int16_t file_no) const;

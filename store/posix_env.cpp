@@ -61,6 +61,15 @@ FileError FileError::InFolder(const std::string& folder) const {
 
 namespace {
 
+FileIdentity IdentityOf(const struct stat& st) {
+  FileIdentity id;
+  id.device = static_cast<std::uint64_t>(st.st_dev);
+  id.inode = static_cast<std::uint64_t>(st.st_ino);
+  id.size = static_cast<std::uint64_t>(st.st_size);
+  id.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return id;
+}
+
 class PosixFile : public RandomFile {
  public:
   PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
@@ -98,6 +107,12 @@ class PosixFile : public RandomFile {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) throw FileError(FileError::Kind::Size, path_, errno);
     return static_cast<std::uint64_t>(st.st_size);
+  }
+
+  FileIdentity Identity() override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) throw FileError(FileError::Kind::State, path_, errno);
+    return IdentityOf(st);
   }
 
   void Sync() override {
@@ -170,6 +185,15 @@ class PosixEnv : public Env {
   bool FileExists(const std::string& path) override {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
+  }
+
+  std::optional<FileIdentity> IdentityAt(const std::string& path) override {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+      throw FileError(FileError::Kind::State, path, errno);
+    }
+    return IdentityOf(st);
   }
 
   void CheckWritable(const std::string& path) override {
