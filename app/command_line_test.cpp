@@ -85,9 +85,9 @@ QString MainWindowListing(const std::vector<ReminderRecord>& records, const Date
   if (!form) return "(no main window)";
   BoardRows rows = EmptyBoardRows();
   int count = 0;
-  for (int r = 1; !form->Grid1->CellText(r, 1).isEmpty() || !form->Grid1->CellText(r, 4).isEmpty(); ++r) {
+  for (int r = 1; !form->board_grid_->CellText(r, 1).isEmpty() || !form->board_grid_->CellText(r, 4).isEmpty(); ++r) {
     if (r >= static_cast<int>(rows.size())) rows.resize(r + 1);
-    for (int c = 1; c <= 5; ++c) rows[r][c] = Utf8ToCp1252(form->Grid1->CellText(r, c).toStdString());
+    for (int c = 1; c <= 5; ++c) rows[r][c] = Utf8ToCp1252(form->board_grid_->CellText(r, c).toStdString());
     count = r;
   }
   const QString listing = Joined(ListingLines(rows, count));

@@ -1,15 +1,16 @@
 #include "app/windows.h"
 
-#include "board/calendar_form.h"
-#include "editor/editor_form.h"
-#include "help/about_form.h"
+#include <memory>
+
+#include "app/navigator.h"
 
 namespace tolvek {
 
 void RegisterWindows(App& app) {
-  app.forms.Register(FormId::Calendar, MakeCalendarForm);
-  app.forms.Register(FormId::Editor, MakeEditorForm);
-  app.forms.Register(FormId::About, MakeAboutForm);
+  auto navigator = std::make_shared<Navigator>(app);
+  // Each window's maker holds the navigator: it lives as long as they do.
+  for (FormId id : {FormId::Calendar, FormId::Editor, FormId::About})
+    app.forms.Register(id, [navigator, id](App&) { return navigator->Make(id); });
 }
 
 }  // namespace tolvek

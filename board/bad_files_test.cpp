@@ -132,7 +132,7 @@ class BadFilesTest : public QObject {
     QVERIFY(form && form->isVisible());
     QVERIFY(world.messages.shown.empty());
     QCOMPARE(world.end.ended, 0);
-    QVERIFY(form->Grid1->Rows() >= kBoardGridRows);
+    QVERIFY(form->board_grid_->Rows() >= kBoardGridRows);
     app.files.CloseAll();
 
     const std::string after = ReadFileBytes(path);

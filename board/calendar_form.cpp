@@ -13,6 +13,7 @@
 #include "platform/guard.h"
 #include "platform/look.h"
 #include "platform/palette.h"
+#include "platform/notifier.h"
 #include "store/clock.h"
 
 namespace tolvek {
@@ -42,42 +43,38 @@ CalendarForm::CalendarForm(App& app)
   // The month view first: its controls come first in the Tab order.
   month_ = std::make_unique<MonthView>(this, app);
 
-  Label4 = new Label(this, "Important Dates", 0, 0, 8895, 495,
-                     Style{kRed, kWhite, kSansSerif, 18, true}, Qt::AlignCenter);
-  Label5 = new Label(this, QString(), 6480, 2880, 2175, 375,
-                     Style{kPaleYellow, kRed, kSansSerif, 13.5, true}, Qt::AlignCenter);
-  Picture1 = new PictureBox(this, 3600, 3000, 2535, 1455, kWindowBackground, &PaintPicture);
-  Picture1->setAccessibleName("Picture: a sun over a green hill");
-  Credits = new Label(this, QString(), 3720, 4800, 2415, 855, WindowStyle(kPaleYellow, kWindowText),
-                      Qt::AlignLeft | Qt::AlignTop);
-  Credits->setWordWrap(true);
-  frmAbout = new Button(this, "Help", 6480, 3960, 975, 495, WindowStyle(kWindowBackground, kWindowText));
-  GotoEdit = new Button(this, "Edit", 7560, 3960, 975, 495, WindowStyle(kWindowBackground, kWindowText));
-  Command2 = new Button(this, "EXIT", 6480, 4920, 2055, 735,
-                        Style{kDarkRed, kWindowText, kSansSerif, 24, true});
-  Grid1 = new Grid(this, 0, 480, 8895, 2295, Style{kPaleYellow, kWindowText, kSansSerif, 12, true},
-                   2, 2);
-  Grid1->setAccessibleName("Important Dates");
+  title_label_ = new Label(this, "Important Dates", 0, 0, 8895, 495,
+                           Style{kRed, kWhite, kSansSerif, 18, true}, Qt::AlignCenter);
+  clock_label_ = new Label(this, QString(), 6480, 2880, 2175, 375,
+                           Style{kPaleYellow, kRed, kSansSerif, 13.5, true}, Qt::AlignCenter);
+  picture_ = new PictureBox(this, 3600, 3000, 2535, 1455, kWindowBackground, &PaintPicture);
+  picture_->setAccessibleName("Picture: a sun over a green hill");
+  credits_label_ = new Label(this, QString(), 3720, 4800, 2415, 855,
+                             WindowStyle(kPaleYellow, kWindowText), Qt::AlignLeft | Qt::AlignTop);
+  credits_label_->setWordWrap(true);
+  help_button_ = new Button(this, "Help", 6480, 3960, 975, 495, WindowStyle(kWindowBackground, kWindowText));
+  edit_button_ = new Button(this, "Edit", 7560, 3960, 975, 495, WindowStyle(kWindowBackground, kWindowText));
+  exit_button_ = new Button(this, "EXIT", 6480, 4920, 2055, 735,
+                            Style{kDarkRed, kWindowText, kSansSerif, 24, true});
+  board_grid_ = new Grid(this, 0, 480, 8895, 2295,
+                         Style{kPaleYellow, kWindowText, kSansSerif, 12, true}, 2, 2);
+  board_grid_->setAccessibleName("Important Dates");
   // A reader names the columns by what they show; the first one is empty.
-  Grid1->SetColumnNames(1, {"When", "Month", "Day", "Event", "Age"});
-  Grid1->raise();
+  board_grid_->SetColumnNames(1, {"When", "Month", "Day", "Event", "Age"});
+  board_grid_->raise();
 
-  Timer1 = new QTimer(this);  // interval 0: stopped until the load sets it
-  connect(Timer1, &QTimer::timeout, this, [this] { Tick(); });
+  clock_timer_ = new QTimer(this);  // stopped until the load starts it
+  connect(clock_timer_, &QTimer::timeout, this, [this] { Tick(); });
 
-  frmAbout->Click = [this] {
-    App& a = this->app();
-    a.forms.Hide(FormId::Calendar);
-    a.forms.Show(FormId::About);
+  help_button_->Click = [this] {
+    if (help_requested) help_requested();
   };
-  GotoEdit->Click = [this] {
-    QPointer<CalendarForm> self(this);
-    SetHourglass(true);
-    this->app().forms.Show(FormId::Editor);
-    // The editor did not open (it said why): this window stays as it was.
-    if (self && !this->app().forms.IsLoaded(FormId::Editor)) SetHourglass(false);
+  edit_button_->Click = [this] {
+    if (edit_requested) edit_requested();
   };
-  Command2->Click = [this] { this->app().forms.EndNow(); };
+  exit_button_->Click = [this] {
+    if (exit_requested) exit_requested();
+  };
 }
 
 CalendarForm::~CalendarForm() = default;
@@ -90,8 +87,16 @@ QString CalendarForm::CreditsText() {
 
 void CalendarForm::Tick() {
   const DateTime now = app().services.clock->Now();
-  Label5->setText(QString::fromStdString(ClockText(now)));
-  ArmClockTimer(*Timer1, now);
+  clock_label_->setText(QString::fromStdString(ClockText(now)));
+  ArmClockTimer(*clock_timer_, now);
+  // The tick reads the clock anyway: a new day costs no wake-up of its own.
+  // Hidden behind the help window, the window waits for its "OK".
+  if (isVisible() && DayChanged()) Refresh();
+}
+
+bool CalendarForm::DayChanged() const {
+  const DateTime now = app().services.clock->Now();
+  return now.year != board_day_.year || now.month != board_day_.month || now.day != board_day_.day;
 }
 
 void CalendarForm::Fail(const std::string& text) {
@@ -103,26 +108,93 @@ void CalendarForm::Fail(const std::string& text) {
 void CalendarForm::Load() {
   App& a = app();
 
-  StartClockTimer(*Timer1);  // the clock ticks from now on
+  StartClockTimer(*clock_timer_);  // the clock ticks from now on
   CentreOnScreen();
   month_->StartHighlight();
-  Credits->setText(CreditsText());
+  credits_label_->setText(CreditsText());
   BoardRows rows = EmptyBoardRows();
-  month_->GoToToday();
-  month_->DrawMonth();
-  a.dates.SetToday(*a.services.clock);  // what the roll-forward and the board count from
-
-  if (!OpenAndBuildBoard(rows)) return;
+  if (!BuildFromFile(rows)) return;
+  SetHourglass(false);
+  if (board_built) board_built();
 
   QPointer<CalendarForm> self(this);
   // The board holds the focus: a screen reader reads what is due at once.
-  Grid1->setFocus(Qt::OtherFocusReason);
+  board_grid_->setFocus(Qt::OtherFocusReason);
   a.forms.Show(FormId::Calendar);
   QCoreApplication::processEvents();  // paints, clock ticks, clicks
   // A click there may have ended the program or left this window: then
   // nothing more of this load runs.
   if (!self || a.forms.Get(FormId::Calendar) != this) return;
+  TellWhatIsDue(rows);
+  // From now on another program's change of the data file refreshes the
+  // board. The folder is watched as well as the file, so that a file
+  // replaced by a rename, or deleted and made again, is seen too.
+  watch_ = std::make_unique<FileWatch>(QString::fromStdString(a.services.program_folder),
+                                       QString::fromLatin1(kDataFile), [this] { FileSettled(); });
+}
+
+void CalendarForm::Refresh() {
+  // A refresh's message box lets ticks and file reports run: one at a time.
+  if (refreshing_) return;
+  App& a = app();
+  if (!StampOf(data_path_).exists) return;
+  refreshing_ = true;
+  QPointer<CalendarForm> self(this);
+  a.data.Close();  // opened afresh, on the same lowest free number
+  BoardRows rows = EmptyBoardRows();
+  const bool built = BuildFromFile(rows);
+  if (!self) return;
+  refreshing_ = false;
+  if (!built) return;
+  ++refresh_count_;
+  TellWhatIsDue(rows);
+}
+
+void CalendarForm::showEvent(QShowEvent* event) {
+  Form::showEvent(event);
+  // Back from behind the help window: a change another program made
+  // meanwhile is seen now, like any other.
+  if (watch_ && StampOf(data_path_) != board_file_) QTimer::singleShot(FileWatch::kQuietMs, this, [this] { FileSettled(); });
+}
+
+void CalendarForm::FileSettled() {
+  if (!isVisible()) return;  // seen when the window shows again
+  const FileStamp now = StampOf(data_path_);
+  // The load's and a refresh's own writes are in the stamp already: a
+  // refresh that writes nothing ends the chain.
+  if (now == board_file_) return;
+  Refresh();
+}
+
+void CalendarForm::TellWhatIsDue(const BoardRows& rows) {
+  App& a = app();
   if (FirstRowIsToday(rows)) a.services.sound->PlayAsync(kSoundFile);
+  if (!announcements || !a.services.notifier) return;
+  const std::vector<std::string> fresh = announcements->Take(board_day_, DueTodayLines(rows));
+  if (fresh.empty()) return;
+  QStringList lines;
+  for (const std::string& line : fresh) lines << FromRecordText(line);
+  App* run = &a;
+  a.services.notifier->Notify(kDueTodaySummary, lines.join('\n'), [run] {
+    // Activated, perhaps after the window was loaded again: the main window
+    // comes to the front when it is in use.
+    Form* main = run->forms.Get(FormId::Calendar);
+    if (!main || !main->isVisible()) return;
+    if (main->isMinimized())
+      main->setWindowState((main->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    main->raise();
+    main->activateWindow();
+  });
+}
+
+bool CalendarForm::BuildFromFile(BoardRows& rows) {
+  // Today's month, and the date context for today.
+  month_->GoToToday();
+  month_->DrawMonth();
+  app().dates.SetToday(*app().services.clock);  // what the roll-forward and the board count from
+  if (!OpenAndBuildBoard(rows)) return false;
+  board_file_ = StampOf(data_path_);
+  return true;
 }
 
 bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
@@ -130,6 +202,7 @@ bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
   DataFile& data = a.data;
   Env& env = a.files.env();
   const std::string& folder = a.services.program_folder;
+  data_path_ = folder + "/" + kDataFile;
   try {
     env.ChangeFolder(folder);  // every file name below is relative to it
 
@@ -168,6 +241,7 @@ bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
       return false;
     }
     const DateTime today = a.services.clock->Now();
+    board_day_ = today;
     // One read of the whole file; the moved records are written as a whole
     // new file that replaces the old one, and the board is collected from the
     // records in memory, moved or not.
@@ -200,11 +274,8 @@ bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
                 MessageButtons::Ok, MessageIcon::Warning);
     }
     DueTable& due = loaded.due;
-    const OrderResult board = OrderDue(due, a.dates.TodayNo, today.year, rows, [this, &a] {
-      SetHourglass(false);
-      a.forms.Unload(FormId::Editor);  // coming back from the editor closes it
-    });
-    ShowBoard(*Grid1, rows, board);
+    const OrderResult board = OrderDue(due, a.dates.TodayNo, today.year, rows);
+    ShowBoard(*board_grid_, rows, board);
   } catch (const FileError& error) {
     Fail(FileErrorMessage(error.InFolder(folder)));
     return false;

@@ -151,16 +151,16 @@ class CalendarFormTest : public QObject {
     };
     const std::uint32_t no_colour = 0xFFFFFFFF;
     const Row rows[] = {
-        {form->Label4, 0, 0, 8895, 495, 0x000000FF, 0x00FFFFFF, 18, "Important Dates"},
-        {form->Label5, 6480, 2880, 2175, 375, 0x0080FFFF, 0x000000FF, 13.5, "9:05 AM"},
-        {form->Picture1, 3600, 3000, 2535, 1455, 0x80000005, no_colour, 0, {}},
-        {form->Credits, 3720, 4800, 2415, 855, 0x0080FFFF, 0x80000008, 0, CalendarForm::CreditsText()},
-        {form->frmAbout, 6480, 3960, 975, 495, 0x80000005, no_colour, 0, "Help"},
-        {form->GotoEdit, 7560, 3960, 975, 495, 0x80000005, no_colour, 0, "Edit"},
-        {form->Command2, 6480, 4920, 2055, 735, 0x000000C0, no_colour, 24, "EXIT"},
-        {form->Grid1, 0, 480, 8895, 2295, 0x0080FFFF, 0x80000008, 12, {}},
+        {form->title_label_, 0, 0, 8895, 495, 0x000000FF, 0x00FFFFFF, 18, "Important Dates"},
+        {form->clock_label_, 6480, 2880, 2175, 375, 0x0080FFFF, 0x000000FF, 13.5, "9:05 AM"},
+        {form->picture_, 3600, 3000, 2535, 1455, 0x80000005, no_colour, 0, {}},
+        {form->credits_label_, 3720, 4800, 2415, 855, 0x0080FFFF, 0x80000008, 0, CalendarForm::CreditsText()},
+        {form->help_button_, 6480, 3960, 975, 495, 0x80000005, no_colour, 0, "Help"},
+        {form->edit_button_, 7560, 3960, 975, 495, 0x80000005, no_colour, 0, "Edit"},
+        {form->exit_button_, 6480, 4920, 2055, 735, 0x000000C0, no_colour, 24, "EXIT"},
+        {form->board_grid_, 0, 480, 8895, 2295, 0x0080FFFF, 0x80000008, 12, {}},
     };
-    QTRY_COMPARE(form->Label5->text(), QString("9:05 AM"));  // the clock ticks
+    QTRY_COMPARE(form->clock_label_->text(), QString("9:05 AM"));  // the clock ticks
     for (const Row& row : rows) {
       QWidget* w = row.control;
       QVERIFY(w);
@@ -174,18 +174,18 @@ class CalendarFormTest : public QObject {
       if (auto* label = qobject_cast<QLabel*>(w)) QCOMPARE(label->text(), row.caption);
       if (auto* button = qobject_cast<QPushButton*>(w)) QCOMPARE(button->text(), row.caption);
     }
-    QCOMPARE(form->Label4->alignment(), Qt::AlignCenter);
-    QCOMPARE(form->Label5->alignment(), Qt::AlignCenter);
-    QVERIFY(form->Credits->wordWrap());
-    QVERIFY(form->Credits->alignment() & Qt::AlignLeft);
-    QVERIFY(form->Timer1->isActive());
-    QVERIFY(form->Timer1->timerType() == Qt::PreciseTimer);
+    QCOMPARE(form->title_label_->alignment(), Qt::AlignCenter);
+    QCOMPARE(form->clock_label_->alignment(), Qt::AlignCenter);
+    QVERIFY(form->credits_label_->wordWrap());
+    QVERIFY(form->credits_label_->alignment() & Qt::AlignLeft);
+    QVERIFY(form->clock_timer_->isActive());
+    QVERIFY(form->clock_timer_->timerType() == Qt::PreciseTimer);
 
     // The board grid as SetupDueGrid leaves it.
-    QCOMPARE(form->Grid1->Cols(), 6);
-    QCOMPARE(form->Grid1->Rows(), 499);
+    QCOMPARE(form->board_grid_->Cols(), 6);
+    QCOMPARE(form->board_grid_->Rows(), 499);
     const int widths[] = {1, 1700, 640, 540, 4360, 1400};
-    for (int c = 0; c < 6; ++c) QCOMPARE(form->Grid1->columnWidth(c), Px(widths[c]));
+    for (int c = 0; c < 6; ++c) QCOMPARE(form->board_grid_->columnWidth(c), Px(widths[c]));
 
     // The credits: three texts, each beginning with four blanks.
     const QString credits = CalendarForm::CreditsText();
@@ -194,7 +194,7 @@ class CalendarFormTest : public QObject {
 
     // The picture is drawn from the box's top-left corner and clipped by it:
     // grey sky, the yellow sun, the black horizon, the green hill.
-    const QImage picture = form->Picture1->grab().toImage();
+    const QImage picture = form->picture_->grab().toImage();
     QCOMPARE(picture.size(), QSize(169, 97));
     QCOMPARE(picture.pixelColor(5, 5), QColor(192, 192, 192));
     QCOMPARE(picture.pixelColor(46, 32), QColor(255, 255, 0));
@@ -227,17 +227,17 @@ class CalendarFormTest : public QObject {
     TestWorld world(ticks[0].now);
     RegisterWindows(*world.app);
     CalendarForm* form = ShowMain(world);
-    QTRY_COMPARE(form->Label5->text(), QString(ticks[0].text));
+    QTRY_COMPARE(form->clock_label_->text(), QString(ticks[0].text));
     for (const Tick& tick : ticks) {
       if (&tick != &ticks[0]) {
         world.clock.Set(tick.now);
-        QMetaObject::invokeMethod(form->Timer1, "timeout");
+        QMetaObject::invokeMethod(form->clock_timer_, "timeout");
       }
       const QByteArray what = QByteArray(tick.text) + " at second " + QByteArray::number(tick.now.second);
-      QVERIFY2(form->Label5->text() == tick.text, what);
-      QVERIFY2(form->Timer1->isActive() && form->Timer1->isSingleShot(), what);
-      QVERIFY2(form->Timer1->interval() == tick.next_ms + kClockTickLateMs, what);
-      QVERIFY2(form->Timer1->timerType() == Qt::PreciseTimer, what);
+      QVERIFY2(form->clock_label_->text() == tick.text, what);
+      QVERIFY2(form->clock_timer_->isActive() && form->clock_timer_->isSingleShot(), what);
+      QVERIFY2(form->clock_timer_->interval() == tick.next_ms + kClockTickLateMs, what);
+      QVERIFY2(form->clock_timer_->timerType() == Qt::PreciseTimer, what);
     }
   }
 
@@ -276,8 +276,8 @@ class CalendarFormTest : public QObject {
       CalendarForm* form = ShowMain(world);
       QVERIFY2(form, e.what);
       const int n = e.rows.size();
-      QCOMPARE(GridRows(*form->Grid1, 1, n), e.rows);
-      QCOMPARE(GridRows(*form->Grid1, n + 1, n + 1), (QList<QStringList>{{"", "", "", "", ""}}));
+      QCOMPARE(GridRows(*form->board_grid_, 1, n), e.rows);
+      QCOMPARE(GridRows(*form->board_grid_, n + 1, n + 1), (QList<QStringList>{{"", "", "", "", ""}}));
       QCOMPARE(world.sound.played, std::vector<std::string>{"Tolvek.wav"});
     }
   }
@@ -336,8 +336,8 @@ class CalendarFormTest : public QObject {
       CalendarForm* form = ShowMain(world);
       QVERIFY2(form, c.what);
       const int n = c.rows.size();
-      QCOMPARE(GridRows(*form->Grid1, 1, n), c.rows);
-      QCOMPARE(GridRows(*form->Grid1, n + 1, n + 1), (QList<QStringList>{{"", "", "", "", ""}}));
+      QCOMPARE(GridRows(*form->board_grid_, 1, n), c.rows);
+      QCOMPARE(GridRows(*form->board_grid_, n + 1, n + 1), (QList<QStringList>{{"", "", "", "", ""}}));
       const std::vector<std::string> played = c.sound ? std::vector<std::string>{"Tolvek.wav"}
                                                       : std::vector<std::string>{};
       QCOMPARE(world.sound.played, played);
@@ -353,7 +353,7 @@ class CalendarFormTest : public QObject {
       world.app->files.CloseAll();
       world.app->forms.Unload(FormId::Calendar);
       form = ShowMain(world);
-      QCOMPARE(GridRows(*form->Grid1, 1, n), c.rows);
+      QCOMPARE(GridRows(*form->board_grid_, 1, n), c.rows);
       QCOMPARE(ReadFileBytes(world.PathOf("Tolvek.Dat")), bytes);
     }
   }
@@ -375,8 +375,8 @@ class CalendarFormTest : public QObject {
       // The month view is drawn for today, the window is not shown yet.
       auto* form = app.forms.As<CalendarForm>(FormId::Calendar);
       QVERIFY(form && !form->isVisible());
-      QCOMPARE(form->Timer1->interval(), 10);
-      QCOMPARE(form->Credits->text(), CalendarForm::CreditsText());
+      QCOMPARE(form->clock_timer_->interval(), 10);
+      QCOMPARE(form->credits_label_->text(), CalendarForm::CreditsText());
       QCOMPARE(form->Month().ShownText(), QString("March 2026"));  // the month view shows today's month
       QCOMPARE(form->Month().Highlight().NormalBack, form->Month().CellBack(0));
       QCOMPARE(form->Month().Highlight().NormalFore, form->Month().CellFore(0));
@@ -408,7 +408,7 @@ class CalendarFormTest : public QObject {
     QCOMPARE(world.app->data.path(), std::string("Tolvek.Dat"));
     QCOMPARE(world.app->data.FileNo(), std::int16_t(1));
     // The moved reminder is today's, so the board lists it first and plays.
-    QCOMPARE(GridRows(*form->Grid1, 1, 2), (QList<QStringList>{{" Today", "Mar. ", "10", "Weekly", ""},
+    QCOMPARE(GridRows(*form->board_grid_, 1, 2), (QList<QStringList>{{" Today", "Mar. ", "10", "Weekly", ""},
                                                                {" Tomorrow", "Mar. ", "11", "Tomorrow", ""}}));
     QCOMPARE(sound.played, std::vector<std::string>{"Tolvek.wav"});
     QVERIFY(shown_when_played);
@@ -429,7 +429,7 @@ class CalendarFormTest : public QObject {
       TestWorld world(kTestNow);
       RegisterWindows(*world.app);
       CalendarForm* form = ShowMain(world);
-      QCOMPARE(GridRows(*form->Grid1, 1, 2), (QList<QStringList>{no_events, {"", "", "", "", ""}}));
+      QCOMPARE(GridRows(*form->board_grid_, 1, 2), (QList<QStringList>{no_events, {"", "", "", "", ""}}));
       QVERIFY(std::filesystem::exists(world.PathOf("Tolvek.Dat")));
       QCOMPARE(std::filesystem::file_size(world.PathOf("Tolvek.Dat")), std::uintmax_t(0));
       QVERIFY(world.sound.played.empty());
@@ -439,10 +439,10 @@ class CalendarFormTest : public QObject {
       TestWorld world(kTestNow);
       RegisterWindows(*world.app);
       WriteDataFile(world, {MakeRecord(3, 20, 7, "Car service"), MakeRecord(1, 5, 10, "Old event")});
-      QCOMPARE(GridRows(*ShowMain(world)->Grid1, 1, 1), QList<QStringList>{no_events});
+      QCOMPARE(GridRows(*ShowMain(world)->board_grid_, 1, 1), QList<QStringList>{no_events});
       world.app->files.CloseAll();
       world.app->forms.Unload(FormId::Calendar);
-      QCOMPARE(GridRows(*ShowMain(world)->Grid1, 1, 1), QList<QStringList>{no_events});
+      QCOMPARE(GridRows(*ShowMain(world)->board_grid_, 1, 1), QList<QStringList>{no_events});
       QCOMPARE(world.app->forms.LoadCount(FormId::Calendar), 2);
       QVERIFY(world.sound.played.empty());
     }
@@ -475,53 +475,42 @@ class CalendarFormTest : public QObject {
     for (int i = 0; i < 600; ++i) records.push_back(MakeRecord(3, 10 + i % 3, 7, "Event " + std::to_string(i)));
     WriteDataFile(world, records);
     CalendarForm* form = ShowMain(world);
-    QCOMPARE(form->Grid1->Rows(), 601);
-    QCOMPARE(GridRows(*form->Grid1, 1, 1), (QList<QStringList>{{" Today", "Mar. ", "10", "Event 597", ""}}));
-    QCOMPARE(GridRows(*form->Grid1, 600, 600),
+    QCOMPARE(form->board_grid_->Rows(), 601);
+    QCOMPARE(GridRows(*form->board_grid_, 1, 1), (QList<QStringList>{{" Today", "Mar. ", "10", "Event 597", ""}}));
+    QCOMPARE(GridRows(*form->board_grid_, 600, 600),
              (QList<QStringList>{{" In 2 Days   ", "Mar. ", "12", "Event 2", ""}}));
-    QVERIFY(form->Grid1->verticalScrollBar()->maximum() > 0);  // the user can scroll to them
+    QVERIFY(form->board_grid_->verticalScrollBar()->maximum() > 0);  // the user can scroll to them
   }
 
-  void commands() {
+  // The commands only ask; where they lead is the navigator's (the flow
+  // among the real windows is tested in tests/window_flow_test.cpp).
+  void commandsAskAndTheLoadSaysWhenTheBoardIsBuilt() {
     TestWorld world(kTestNow);
     App& app = *world.app;
-    bool hourglass_at_editor_load = false;
-    RegisterWindows(app, [&] {
-      hourglass_at_editor_load = app.forms.Get(FormId::Calendar)->Hourglass();
+    QStringList asked;
+    app.forms.Register(FormId::Calendar, [&asked](App& a) {
+      auto* form = new CalendarForm(a);
+      form->help_requested = [&asked] { asked << "help"; };
+      form->edit_requested = [&asked] { asked << "edit"; };
+      form->exit_requested = [&asked] { asked << "exit"; };
+      form->board_built = [&asked, form] {
+        asked << QString("board built, %1").arg(form->isVisible() ? "shown" : "not shown yet");
+      };
+      return form;
     });
     CalendarForm* form = ShowMain(world);
-
-    // Help: the main window is hidden, still loaded; the help window shows.
-    QTest::mouseClick(form->frmAbout, Qt::LeftButton);
-    QVERIFY(app.forms.IsLoaded(FormId::Calendar) && !form->isVisible());
-    QVERIFY(app.forms.IsShown(FormId::About));
-    app.forms.Unload(FormId::About);
-    app.forms.Show(FormId::Calendar);
-    QCOMPARE(app.forms.LoadCount(FormId::Calendar), 1);
-
-    // Edit: the hourglass, then the editor.
-    QTest::mouseClick(form->GotoEdit, Qt::LeftButton);
-    QVERIFY(hourglass_at_editor_load);
-    QVERIFY(app.forms.IsShown(FormId::Editor));
-    // Coming back: the new load closes the editor and resets the pointer.
-    app.files.CloseAll();
-    app.forms.Unload(FormId::Calendar);
-    form = ShowMain(world);
-    QVERIFY(!app.forms.IsLoaded(FormId::Editor));
+    QVERIFY(form->isVisible());
     QVERIFY(!form->Hourglass());
+    for (Button* b : {form->help_button_, form->edit_button_, form->exit_button_})
+      QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(asked, (QStringList{"board built, not shown yet", "help", "edit", "exit"}));
+    QVERIFY(form->isVisible());  // asking changes no window
+    QCOMPARE(world.end.ended, 0);
 
     // Closing through the frame unloads it; the program ends.
     form->close();
     QVERIFY(!app.forms.IsLoaded(FormId::Calendar));
     QCOMPARE(world.end.quits, 1);
-    QCOMPARE(world.end.ended, 0);
-
-    // EXIT ends at once.
-    form = ShowMain(world);
-    QTest::mouseClick(form->Command2, Qt::LeftButton);
-    QCOMPARE(world.end.ended, 1);
-    QVERIFY(!app.forms.IsLoaded(FormId::Calendar));
-    QVERIFY(!app.data.IsOpen());
   }
 
   void unusableFolderOrDataFileEndsWithAMessage() {

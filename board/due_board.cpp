@@ -131,8 +131,7 @@ DueTable CollectDue(const RecordSet& records, const DateContext& dates, int curr
   return collect.Take();
 }
 
-OrderResult OrderDue(DueTable& due, std::int32_t today_no, int current_year, BoardRows& rows,
-                     const std::function<void()>& on_turn) {
+OrderResult OrderDue(DueTable& due, std::int32_t today_no, int current_year, BoardRows& rows) {
   // Every turn picks the smallest day number from 1 to 998 among the
   // entries not on the board yet, the later entry on a tie; a turn that finds
   // none keeps the previous pick. Sorting once gives the same sequence of
@@ -144,39 +143,27 @@ OrderResult OrderDue(DueTable& due, std::int32_t today_no, int current_year, Boa
     if (!e.taken && e.day_no >= 1 && e.day_no <= kLargestOrderedDayNo) order.emplace_back(e.day_no, -j);
   }
   std::sort(order.begin(), order.end());
-  rows.reserve(order.size() + 2);
-
-  BoardWriter writer(due, today_no, current_year, rows);
+  std::vector<std::int64_t> picks;
+  picks.reserve(static_cast<std::size_t>(bound));
   std::int64_t pick = 1;
   std::size_t next = 0;
   for (std::int32_t turn = 1; turn <= bound; ++turn) {
     if (next < order.size()) pick = -order[next++].second;
-    if (on_turn) on_turn();
-    if (!writer.Write(pick)) break;
+    picks.push_back(pick);
   }
-  return {writer.written()};
+  rows.reserve(order.size() + 2);
+  return WriteBoard(due, picks, today_no, current_year, rows);
 }
 
-OrderResult OrderDueByTurns(DueTable& due, std::int32_t today_no, int current_year,
-                            BoardRows& rows, const std::function<void()>& on_turn) {
-  const std::int32_t bound = static_cast<std::int32_t>(due.size()) + 1;
+OrderResult WriteBoard(DueTable& due, const std::vector<std::int64_t>& picks, std::int32_t today_no,
+                       int current_year, BoardRows& rows) {
   BoardWriter writer(due, today_no, current_year, rows);
-  std::int64_t pick = 1;
-  for (std::int32_t turn = 1; turn <= bound; ++turn) {
-    std::int32_t smallest = kLargestOrderedDayNo;
-    for (std::int32_t j = 1; j <= bound; ++j) {
-      const DueEntry& e = EntryAt(due, j);
-      if (e.taken || e.day_no < 1) continue;
-      const std::int32_t x = e.day_no;
-      if (x <= smallest) {
-        smallest = x;
-        pick = j;
-      }
-    }
-    if (on_turn) on_turn();
+  int turns = 0;
+  for (const std::int64_t pick : picks) {
+    ++turns;
     if (!writer.Write(pick)) break;
   }
-  return {writer.written()};
+  return {writer.written(), turns};
 }
 
 bool FirstRowIsToday(const BoardRows& rows) {

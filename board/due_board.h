@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,24 +77,24 @@ class DueCollector {
 
 // What OrderDue wrote.
 struct OrderResult {
-  int rows = 0;  // board rows 1..rows were written
+  int rows = 0;   // board rows 1..rows were written
+  int turns = 0;  // turns taken: at least one, at most one more than there are entries
 };
 
 // Takes the entries out in ascending day number from 1 to 998 (equal day
 // numbers: the later entry first), marks each taken and writes a board row
-// for it into rows; on_turn runs at the start of every turn (at most one
-// more than there are entries, at least one). today_no is today's day
-// number; current_year counts the years of anniversaries, and
-// current_year + 1 those of next year's occurrences. With nothing due the
-// board gets the single "No Events Scheduled." row.
-OrderResult OrderDue(DueTable& due, std::int32_t today_no, int current_year, BoardRows& rows,
-                     const std::function<void()>& on_turn = {});
+// for it into rows. today_no is today's day number; current_year counts the
+// years of anniversaries, and current_year + 1 those of next year's
+// occurrences. With nothing due the board gets the single "No Events
+// Scheduled." row.
+OrderResult OrderDue(DueTable& due, std::int32_t today_no, int current_year, BoardRows& rows);
 
-// The same board, picked turn by turn: every turn searches the whole table
-// for the smallest day number. Quadratic; kept as the reference that
-// OrderDue must agree with.
-OrderResult OrderDueByTurns(DueTable& due, std::int32_t today_no, int current_year,
-                            BoardRows& rows, const std::function<void()>& on_turn = {});
+// The writing half of OrderDue, for a given order: turn k writes the row of
+// due row picks[k - 1] (from 1; a row outside the table reads as an empty
+// entry) and marks it taken, until a turn picks an entry already on the
+// board. Any ordering of the same picks writes the same board.
+OrderResult WriteBoard(DueTable& due, const std::vector<std::int64_t>& picks, std::int32_t today_no,
+                       int current_year, BoardRows& rows);
 
 // Lays out the board grid: 6 columns, rows 0..498 (more when rows_needed asks
 // for it), column widths, current row 0.

@@ -2,6 +2,7 @@
 // order and texts of the rows, the sound decision, and that the sorted
 // ordering agrees with picking turn by turn.
 #include "board/due_board.h"
+#include "board/due_board_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,8 @@ Board BuildBoard(DataFileWorld& world) {
   Board b;
   b.table = EmptyBoardRows();
   b.due = CollectDue(world.data.ReadAll(), world.dates, world.clock.Now().year);
-  const OrderResult result =
-      OrderDue(b.due, world.dates.TodayNo, world.clock.Now().year, b.table, [&] { ++b.turns; });
+  const OrderResult result = OrderDue(b.due, world.dates.TodayNo, world.clock.Now().year, b.table);
+  b.turns = result.turns;
   for (int r = 1; r <= result.rows; ++r) {
     const BoardRow& row = b.table[static_cast<std::size_t>(r)];
     b.rows.push_back({row[1], row[2], row[3], row[4], row[5]});
@@ -267,19 +268,17 @@ TEST(DueBoardTest, SortedOrderingAgreesWithPickingTurnByTurn) {
 
     DueTable by_turns_due = start;
     BoardRows by_turns = EmptyBoardRows();
-    int turns_a = 0;
-    const OrderResult a = OrderDueByTurns(by_turns_due, 69, 2026, by_turns, [&] { ++turns_a; });
+    const OrderResult a = reference::OrderDueByTurns(by_turns_due, 69, 2026, by_turns);
 
     DueTable sorted_due = start;
     BoardRows sorted = EmptyBoardRows();
-    int turns_b = 0;
-    const OrderResult b = OrderDue(sorted_due, 69, 2026, sorted, [&] { ++turns_b; });
+    const OrderResult b = OrderDue(sorted_due, 69, 2026, sorted);
 
     ASSERT_EQ(a.rows, b.rows);
-    ASSERT_EQ(turns_a, turns_b);
+    ASSERT_EQ(a.turns, b.turns);
     ASSERT_EQ(by_turns, sorted);
     for (std::size_t j = 0; j < start.size(); ++j) ASSERT_EQ(by_turns_due[j].taken, sorted_due[j].taken);
-    ASSERT_GE(turns_b, 1);
+    ASSERT_GE(b.turns, 1);
   }
 }
 

@@ -122,7 +122,7 @@ class LoadFaultsTest : public QObject {
           // The board shows the reminders at their next date all the same.
           for (int r = 1; r <= 8; ++r)
             for (int c = 1; c <= 5; ++c)
-              QVERIFY2(form->Grid1->CellText(r, c) == FromRecordText(expected[r][c]),
+              QVERIFY2(form->board_grid_->CellText(r, c) == FromRecordText(expected[r][c]),
                        qPrintable(where + QString(": row %1").arg(r)));
 
           // The next start moves the rest on, without a word.
@@ -162,7 +162,7 @@ class LoadFaultsTest : public QObject {
       if (c.shown) {
         QVERIFY2(form && form->isVisible(), c.what);
         QVERIFY2(world.messages.shown.empty(), c.what);
-        QVERIFY(form->Grid1->CellText(1, 4) == FromRecordText(expected[1][4]));
+        QVERIFY(form->board_grid_->CellText(1, 4) == FromRecordText(expected[1][4]));
       } else {
         // As any failure to read the file at start: a message, then the end.
         QCOMPARE(world.messages.shown.size(), std::size_t(1));

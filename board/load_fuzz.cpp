@@ -25,6 +25,7 @@
 #include "board/board_load.h"
 #include "board/due_board.h"
 #include "board/roll_forward.h"
+#include "board/due_board_reference.h"
 #include "board/roll_forward_reference.h"
 #include "store/clock.h"
 #include "store/data_file.h"
@@ -164,15 +165,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   DueTable reference_due = due;
   rows.assign(kDueTableRows, BoardRow{});  // as EmptyBoardRows()
-  int turns = 0;
-  const OrderResult result = OrderDue(due, dates.TodayNo, year, rows, [&] { ++turns; });
+  const OrderResult result = OrderDue(due, dates.TodayNo, year, rows);
 
   reference.assign(kDueTableRows, BoardRow{});
-  int reference_turns = 0;
-  const OrderResult expected =
-      OrderDueByTurns(reference_due, dates.TodayNo, year, reference, [&] { ++reference_turns; });
+  const OrderResult expected = reference::OrderDueByTurns(reference_due, dates.TodayNo, year, reference);
   CHECK(result.rows == expected.rows);
-  CHECK(turns == reference_turns && turns >= 1);
+  CHECK(result.turns == expected.turns && result.turns >= 1);
   CHECK(rows == reference);
   for (std::size_t j = 0; j < due.size(); ++j) CHECK(due[j].taken == reference_due[j].taken);
 

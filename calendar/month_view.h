@@ -2,10 +2,12 @@
 // day cells, the month's name, the year, the year scroll bar with its
 // legend, twelve month buttons and "Today".
 //
-// The shown year and month are members of the view; the highlight is a
-// MonthHighlight kept for the whole run, so it outlives an unload and reload
-// of the main window. The view keeps no date context of the program's: the
-// main window's load computes today's from the clock itself.
+// The shown year and month are members of the view, and so is its
+// highlight (a MonthHighlight): the main window's load sets every part of it
+// afresh (StartHighlight, then GoToToday, whose draw clicks today's cell), so
+// nothing of it needs to outlive the window. The view keeps no date context
+// of the program's: the main window's load computes today's from the clock
+// itself.
 //
 // The main window's load is expected to call StartHighlight(), then
 // GoToToday() and DrawMonth().
@@ -21,7 +23,7 @@
 
 namespace tolvek {
 
-// The month view's highlight, kept for the whole run.
+// The month view's highlight.
 struct MonthHighlight {
   std::uint32_t NormalBack = 0;   // a day cell's colours when not highlighted
   std::uint32_t NormalFore = 0;
@@ -53,7 +55,7 @@ class MonthView {
   // highlight rules.
   void DrawMonth();
 
-  MonthHighlight& Highlight() { return app_.RunState<MonthHighlight>(); }
+  MonthHighlight& Highlight() { return highlight_; }
 
   // Background and text colour of a day cell, as it is now.
   std::uint32_t CellBack(int index) const;
@@ -98,6 +100,7 @@ class MonthView {
 
   QWidget* form_;
   App& app_;
+  MonthHighlight highlight_;
   int year_ = 0;
   int month_ = 0;
   bool going_to_today_ = false;  // GoToToday moves the bar: no redraw of its own

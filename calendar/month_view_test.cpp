@@ -404,9 +404,10 @@ class MonthViewTest : public QObject {
       QCOMPARE(rig.CellOfDay(29) >= 0, QDate::isLeapYear(rig.view->ShownYear()));
   }
 
-  // The highlight state is kept for the whole run: a reloaded main window's
-  // view starts from what the old one left, and the load still ends on today.
-  void stateOutlivesAReload() {
+  // A reloaded main window, after a click in another month of a leap year,
+  // ends its load on today: nothing of the old window's highlight is left
+  // over, although nothing of it outlives the window.
+  void aReloadEndsOnToday() {
     TestWorld world(At(QDate(2026, 3, 10)));
     auto open = [&](QWidget& host) {
       auto view = std::make_unique<MonthView>(&host, *world.app);
@@ -422,16 +423,14 @@ class MonthViewTest : public QObject {
       view->MonthButtonClick(0);  // January 2024
       QCOMPARE(view->day_cells[31]->text(), QString("31"));
       view->DayClick(31);  // 31 January 2024
-      QCOMPARE(int(world.app->RunState<MonthHighlight>().SelectedDay), 31);
+      QCOMPARE(int(view->Highlight().SelectedDay), 31);
     }
-    QCOMPARE(int(world.app->RunState<MonthHighlight>().SelectedDay), 31);
-    QCOMPARE(int(world.app->RunState<MonthHighlight>().AutoToday), 0);
     QWidget host;
     auto view = open(host);
     QCOMPARE(view->ShownText(), QString("March 2026"));
-    QCOMPARE(int(world.app->RunState<MonthHighlight>().HighlightIndex), 9);
-    QCOMPARE(int(world.app->RunState<MonthHighlight>().SelectedDay), 0);
-    QCOMPARE(int(world.app->RunState<MonthHighlight>().AutoToday), 0);
+    QCOMPARE(int(view->Highlight().HighlightIndex), 9);
+    QCOMPARE(int(view->Highlight().SelectedDay), 0);
+    QCOMPARE(int(view->Highlight().AutoToday), 0);
   }
 
   // Real input through the window: clicks at the controls' positions.

@@ -298,7 +298,6 @@ void EditorForm::Load() {
     return;
   }
   StartClockTimer(*clock_timer_);
-  app().forms.Unload(FormId::Calendar);
   SetHourglass(false);
   show();
   activateWindow();
@@ -453,7 +452,9 @@ void EditorForm::GridClick() {
   LoadRecord();
 }
 
-void EditorForm::HelpClick() { app().forms.Show(FormId::About); }
+void EditorForm::HelpClick() {
+  if (help_requested) help_requested();
+}
 
 void EditorForm::ReturnClick() {
   const bool typed = Typed();
@@ -508,8 +509,7 @@ void EditorForm::ReturnClick() {
 void EditorForm::LeaveForMainWindow() {
   app().files.CloseAll();
   SetHourglass(true);
-  // The main window's load opens the data file afresh and unloads the editor.
-  app().forms.Show(FormId::Calendar);
+  if (return_requested) return_requested();
 }
 
 void EditorForm::StartNewFileOnReturn() {

@@ -63,11 +63,16 @@ class EditorForm : public Form {
  public:
   explicit EditorForm(App& app);
 
-  // The editor's load: count and list the records, close the main window,
-  // show the editor and load the new entry. When the data file cannot be
-  // listed (another program deleted it, say), the main window says why and
-  // stays; the editor unloads itself without ever showing.
+  // The editor's load: count and list the records, show the editor and
+  // load the new entry. When the data file cannot be listed (another
+  // program deleted it, say), the main window says why and stays; the
+  // editor unloads itself without ever showing.
   void Load() override;
+
+  // --- requests, answered by the navigator ---
+  std::function<void()> help_requested;    // "Help"
+  // "Return", once the change is stored and every file closed.
+  std::function<void()> return_requested;
 
   // --- controls ---
   Label* heading_label_ = nullptr;  // the column heading over the grid

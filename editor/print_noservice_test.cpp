@@ -126,7 +126,7 @@ class PrintNoServiceTest : public QObject {
     TestWorld world(kTestNow, &fault);
     App& app = *world.app;
     OpenDataFile(world, Numbered(3));
-    fault.FailAt(unsigned(FileOp::Read), 2, EIO);
+    fault.FailAt(unsigned(FileOp::Read), 1, EIO);
     AnsweringDialogs dialogs;
     world.services.print_dialogs = &dialogs;
     PrintListing(app, nullptr, 3);

@@ -133,13 +133,7 @@ void AboutForm::Ok() {
   // A key or close request still queued after "OK" finds the window going.
   if (leaving_ || a.forms.Get(FormId::About) != this) return;
   leaving_ = true;
-  // The window goes out of sight first and is unloaded once the main window
-  // is shown: when the help window is the only one loaded (the editor was
-  // closed behind it), unloading it first would count as the last window
-  // going and end the program before the main window could come back.
-  hide();
-  a.forms.Show(FormId::Calendar);
-  a.forms.Unload(FormId::About);
+  if (ok_requested) ok_requested();
 }
 
 void AboutForm::CloseRequested() { Ok(); }

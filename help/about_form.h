@@ -6,6 +6,7 @@
 
 #include <QPlainTextEdit>
 #include <QString>
+#include <functional>
 
 #include "platform/controls.h"
 #include "platform/forms.h"
@@ -23,9 +24,11 @@ class AboutForm : public Form {
   // Centres the window, then builds the help text into the box.
   void Load() override;
 
-  // "OK", Enter and Esc: this window goes, and the main window is shown
-  // (which runs its load sequence only when it is not loaded).
+  // "OK", Enter and Esc: asks to leave, once.
   void Ok();
+  // The request to leave, answered by the navigator: this window goes, and
+  // the main window is shown.
+  std::function<void()> ok_requested;
 
   Button* ok_button;
   QPlainTextEdit* help_text;

@@ -63,7 +63,16 @@ class AboutFormTest : public QObject {
     world_ = std::make_unique<TestWorld>();
     app_ = world_->app.get();
     RegisterProbe(*app_, FormId::Calendar);
-    app_->forms.Register(FormId::About, MakeAboutForm);
+    // "OK" leads where the program's navigator leads it.
+    app_->forms.Register(FormId::About, [](App& a) {
+      auto* about = new AboutForm(a);
+      about->ok_requested = [&a] {
+        a.forms.Hide(FormId::About);
+        a.forms.Show(FormId::Calendar);
+        a.forms.Unload(FormId::About);
+      };
+      return about;
+    });
   }
   void cleanup() {
     world_.reset();

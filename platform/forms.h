@@ -16,7 +16,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <typeindex>
 
 #include "platform/services.h"
 #include "platform/window_frame.h"
@@ -162,24 +161,12 @@ struct App {
   // data file; taken by the main window's first load, held for the whole run.
   std::unique_ptr<FileLock> instance_lock;
 
-  // State of type T that a window keeps for the whole run, beyond its own
-  // unload and reload; made on first use. The window's own unit defines T.
-  template <class T>
-  T& RunState() {
-    std::shared_ptr<void>& slot = run_state_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_shared<T>();
-    return *static_cast<T*>(slot.get());
-  }
-
   // Shows a message under the application's title.
   MessageAnswer Message(QWidget* parent, const std::string& text,
                         MessageButtons buttons = MessageButtons::Ok,
                         MessageIcon icon = MessageIcon::None, const std::string& title = kAppTitle) {
     return services.messages->Show(parent, text, title, buttons, icon);
   }
-
- private:
-  std::map<std::type_index, std::shared_ptr<void>> run_state_;
 };
 
 }  // namespace tolvek

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <cstdlib>
 
+#include "platform/notifier.h"
 #include "platform/pulse_sound.h"
 
 namespace tolvek {
@@ -45,18 +46,22 @@ class ProcessEnd : public ProgramEnd {
 }  // namespace
 
 struct RealServices::Impl {
+  Impl(const QString& folder) : notifier("Tolvek", folder + "/tolvek.png") {}
   SystemClock clock;
   PulseSound sound;
   QtMessageBoxes messages;
   ProcessEnd end;
+  DesktopNotifier notifier;
 };
 
-RealServices::RealServices() : impl_(std::make_unique<Impl>()) {
+RealServices::RealServices()
+    : impl_(std::make_unique<Impl>(QCoreApplication::applicationDirPath())) {
   services_.env = &Env::Default();
   services_.clock = &impl_->clock;
   services_.sound = &impl_->sound;
   services_.messages = &impl_->messages;
   services_.end = &impl_->end;
+  services_.notifier = &impl_->notifier;
   services_.program_folder = QCoreApplication::applicationDirPath().toStdString();
 }
 

@@ -1,5 +1,6 @@
 // The real seams: the system clock, the file system, the audio server
-// on a thread of its own, QMessageBox, and the process's end.
+// on a thread of its own, QMessageBox, the desktop's notification service
+// over D-Bus, and the process's end.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,5 @@
 // The program's side effects behind small seams: sound, message boxes,
-// ending the program, the program's folder. The program uses the real ones
+// desktop notifications, ending the program, the program's folder. The program uses the real ones
 // (MakeRealServices); tests put their own in place.
 #pragma once
 
@@ -14,6 +14,7 @@ class QWidget;
 namespace tolvek {
 
 class PrintDialogs;  // platform/printer.h
+class Notifier;      // platform/notifier.h
 
 class Sound {
  public:
@@ -53,6 +54,7 @@ struct Services {
   ProgramEnd* end = nullptr;
   std::string program_folder;  // the executable's own folder
   PrintDialogs* print_dialogs = nullptr;  // null: the real file dialog
+  Notifier* notifier = nullptr;           // null: no desktop notifications
 };
 
 // The application's title, under which message boxes appear.

@@ -29,6 +29,8 @@ TEST_PACKAGES=(
   pulseaudio pulseaudio-utils sox
   # real print system
   cups cups-bsd printer-driver-cups-pdf poppler-utils
+  # a real desktop notification server
+  dunst
   # accessibility checks
   at-spi2-core dbus python3 python3-gi gir1.2-atspi-2.0 dbus-x11
   # desktop integration: desktop entry check, keys typed into the real windows

@@ -51,7 +51,7 @@ CalendarForm* ShowMain(TestWorld& world, const std::vector<ReminderRecord>& reco
 }
 
 EditorForm* Edit(App& app, CalendarForm* main) {
-  ClickOn(main->GotoEdit);
+  ClickOn(main->edit_button_);
   auto* editor = app.forms.As<EditorForm>(FormId::Editor);
   if (editor && !QTest::qWaitForWindowActive(editor)) qWarning("the editor never became active");
   return editor;
@@ -110,9 +110,9 @@ class EditorSessionTest : public QObject {
     auto* main = app.forms.As<CalendarForm>(FormId::Calendar);
     QVERIFY(main);
     QVERIFY(QTest::qWaitForWindowActive(main));
-    QVERIFY(!BoardLists(main->Grid1, "Dentist"));
+    QVERIFY(!BoardLists(main->board_grid_, "Dentist"));
 
-    ClickOn(main->GotoEdit);
+    ClickOn(main->edit_button_);
     QTRY_VERIFY(app.forms.IsShown(FormId::Editor));
     QVERIFY(!app.forms.IsLoaded(FormId::Calendar));
     auto* editor = app.forms.As<EditorForm>(FormId::Editor);
@@ -145,8 +145,8 @@ class EditorSessionTest : public QObject {
     QTRY_VERIFY(app.forms.IsShown(FormId::Calendar));
     QTRY_VERIFY(!app.forms.IsLoaded(FormId::Editor));
     main = app.forms.As<CalendarForm>(FormId::Calendar);
-    QVERIFY(BoardLists(main->Grid1, "Dentist"));
-    QVERIFY(!BoardLists(main->Grid1, "Summer"));  // not within its warning days
+    QVERIFY(BoardLists(main->board_grid_, "Dentist"));
+    QVERIFY(!BoardLists(main->board_grid_, "Summer"));  // not within its warning days
 
     const auto stored = ReadRecords(world.PathOf("Tolvek.Dat"));
     QCOMPARE(Events(stored), (std::vector<std::string>{"Dentist", "Summer"}));
@@ -161,10 +161,10 @@ class EditorSessionTest : public QObject {
     App& app = *world.app;
     CalendarForm* main = ShowMain(world, {DatedRecord(3, 12, 5, "Dentist")});
     QVERIFY(main);
-    QVERIFY(BoardLists(main->Grid1, "Dentist"));
+    QVERIFY(BoardLists(main->board_grid_, "Dentist"));
     std::filesystem::remove(world.PathOf("Tolvek.Dat"));
 
-    ClickOn(main->GotoEdit);
+    ClickOn(main->edit_button_);
     QCOMPARE(world.messages.shown.size(), std::size_t(1));
     const ShownMessage& m = world.messages.shown[0];
     QCOMPARE(m.text, "Another program has deleted \"Tolvek.Dat\" from the folder \"" + world.folder() +
@@ -177,7 +177,7 @@ class EditorSessionTest : public QObject {
     QCOMPARE(app.forms.As<CalendarForm>(FormId::Calendar), main);
     QVERIFY(main->isVisible());
     QVERIFY(!main->Hourglass());
-    QVERIFY(BoardLists(main->Grid1, "Dentist"));
+    QVERIFY(BoardLists(main->board_grid_, "Dentist"));
     QVERIFY(!std::filesystem::exists(world.PathOf("Tolvek.Dat")));
     for (QWidget* w : QApplication::topLevelWidgets())
       QVERIFY2(!w->isVisible() || w == main, qPrintable(w->windowTitle()));
@@ -214,7 +214,7 @@ class EditorSessionTest : public QObject {
     QString board_at_message = "not shown";
     world.messages.on_show = [&] {
       const auto* now = app.forms.As<CalendarForm>(FormId::Calendar);
-      board_at_message = now && now->isVisible() ? now->Grid1->CellText(1, 3) : QString();
+      board_at_message = now && now->isVisible() ? now->board_grid_->CellText(1, 3) : QString();
     };
 
     ClickOn(editor->return_button_);
@@ -231,10 +231,10 @@ class EditorSessionTest : public QObject {
     if (typed) {
       ReminderRecord plumber = DatedRecord(3, 11, 2, "Plumber");
       QCOMPARE(ReadFileBytes(world.PathOf("Tolvek.Dat")), EncodeRecords({plumber}));
-      QVERIFY(BoardLists(main->Grid1, "Plumber"));
+      QVERIFY(BoardLists(main->board_grid_, "Plumber"));
     } else {
       QCOMPARE(ReadFileBytes(world.PathOf("Tolvek.Dat")), std::string());
-      QVERIFY(BoardLists(main->Grid1, kNoEventsText));
+      QVERIFY(BoardLists(main->board_grid_, kNoEventsText));
     }
   }
 
@@ -355,8 +355,8 @@ class EditorSessionTest : public QObject {
     if (go_back) {
       QTRY_VERIFY(app.forms.IsShown(FormId::Calendar));
       QTRY_VERIFY(!app.forms.IsLoaded(FormId::Editor));
-      QVERIFY(BoardLists(app.forms.As<CalendarForm>(FormId::Calendar)->Grid1, "Dentist"));
-      QVERIFY(!BoardLists(app.forms.As<CalendarForm>(FormId::Calendar)->Grid1, "Plumber"));
+      QVERIFY(BoardLists(app.forms.As<CalendarForm>(FormId::Calendar)->board_grid_, "Dentist"));
+      QVERIFY(!BoardLists(app.forms.As<CalendarForm>(FormId::Calendar)->board_grid_, "Plumber"));
       QCOMPARE(world.end.ended, 0);
     } else {
       QTest::qWait(50);

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   ok &= main && Save(main, out + "/main-window.png");
   if (!main) return 1;
 
-  Click(main->GotoEdit);
+  Click(main->edit_button_);
   auto* editor = app.forms.As<EditorForm>(FormId::Editor);
   if (!editor) return 1;
   Click(editor->previous_button_);  // the last record in the boxes

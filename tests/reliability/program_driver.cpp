@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     app.forms.Show(FormId::Calendar);
     auto* main = app.forms.As<CalendarForm>(FormId::Calendar);
     if (!main) return 3;
-    main->GotoEdit->click();
+    main->edit_button_->click();
     editor = app.forms.As<EditorForm>(FormId::Editor);
     if (!editor) return 3;
     auto pick = [editor](int row) {

@@ -14,9 +14,15 @@
 
 namespace tolvek::editor_test {
 
-// The real editor beside a stand-in main window and help window.
+// The real editor beside a stand-in main window and help window; its
+// "Help" and "Return" lead where the program's navigator leads them.
 inline void RegisterEditorWithProbes(App& app) {
-  app.forms.Register(FormId::Editor, MakeEditorForm);
+  app.forms.Register(FormId::Editor, [](App& a) {
+    auto* editor = new EditorForm(a);
+    editor->help_requested = [&a] { a.forms.Show(FormId::About); };
+    editor->return_requested = [&a] { a.forms.Show(FormId::Calendar); };
+    return editor;
+  });
   RegisterProbeMain(app);
   RegisterProbe(app, FormId::About);
 }
@@ -41,6 +47,7 @@ struct EditorWorld {
     RegisterEditorWithProbes(a);
     LeaveMainWindowState(a);
     a.forms.Show(FormId::Editor);
+    a.forms.Unload(FormId::Calendar);  // "Edit" closes the main window
     editor = a.forms.As<EditorForm>(FormId::Editor);
     if (editor && !QTest::qWaitForWindowActive(editor)) qWarning("the editor never became active");
     return editor;
