@@ -13,7 +13,7 @@ desktop_session_enter "$here/accessibility_test.sh" "$build"
 
 # The program in a folder of its own, beside its data file.
 work=$(mktemp -d "$XDG_RUNTIME_DIR/program.XXXXXX")
-cp "$build/tolvek" "$build/tolvek.wav" "$work/"
+cp "$build/tolvek" "$build/Tolvek.wav" "$work/"
 two_reminders >"$work/Tolvek.Dat"
 
 desktop_session_start 1024x768

@@ -35,7 +35,7 @@ press() {
 
 for scale in 1.25 2; do
   work=$(mktemp -d "$XDG_RUNTIME_DIR/program.XXXXXX")
-  cp "$build/tolvek" "$build/tolvek.wav" "$work/"
+  cp "$build/tolvek" "$build/Tolvek.wav" "$work/"
   two_reminders >"$work/Tolvek.Dat"
   QT_SCALE_FACTOR=$scale start_tolvek xcb "$work/tolvek" "$work/program.log"
   program=$started

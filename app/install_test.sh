@@ -56,8 +56,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake 
 
 # The program folder.
 for f in tolvek tolvek-autostart; do [ -x "$prefix/$f" ] || fail "$f is missing or not executable"; done
-for f in tolvek.wav tolvek.png tolvek-print.so tolvek-ical.so tolvek.desktop tolvek.desktop.in; do [ -s "$prefix/$f" ] || fail "$f is missing"; done
-[ "$(head -c 4 "$prefix/tolvek.wav")" = RIFF ] || fail "tolvek.wav is no wave file"
+for f in Tolvek.wav tolvek.png tolvek-print.so tolvek-ical.so tolvek.desktop tolvek.desktop.in; do [ -s "$prefix/$f" ] || fail "$f is missing"; done
+[ "$(head -c 4 "$prefix/Tolvek.wav")" = RIFF ] || fail "Tolvek.wav is no wave file"
 [ "$(od -An -c -N 4 "$prefix/tolvek.png" | tr -d ' ')" = "211PNG" ] || fail "tolvek.png is no PNG picture"
 [ ! -e "$prefix/Tolvek.Dat" ] || fail "the install brought a data file"
 # The terminal commands from the installed folder, with no display: the

@@ -35,7 +35,7 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
 export SPEECHD_ADDRESS=unix_socket:$XDG_RUNTIME_DIR/no-speech-service
 
 work=$(mktemp -d "$XDG_RUNTIME_DIR/program.XXXXXX")
-cp "$build/tolvek" "$build/tolvek.wav" "$work/"
+cp "$build/tolvek" "$build/Tolvek.wav" "$work/"
 {
   record 1 3 1 0 "Dentist" "" 0
   record 1 3 4 5 "Anna's birthday" "A" 1990

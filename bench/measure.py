@@ -107,12 +107,12 @@ class AtRest:
         self.procs = {}
         main = os.path.join(root, "rest-main")
         os.makedirs(main)
-        for f in ("tolvek", "tolvek.wav", "tolvek-print.so"):
+        for f in ("tolvek", "Tolvek.wav", "tolvek-print.so"):
             shutil.copy2(os.path.join(build, f), main)
         shutil.copy2(os.path.join(root, "data-300"), os.path.join(main, "Tolvek.Dat"))
         editor = os.path.join(root, "rest-editor")
         os.makedirs(editor)
-        shutil.copy2(os.path.join(build, "tolvek.wav"), editor)
+        shutil.copy2(os.path.join(build, "Tolvek.wav"), editor)
         shutil.copy2(os.path.join(root, "data-300"), os.path.join(editor, "Tolvek.Dat"))
         quiet = dict(stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
         self.procs["main window"] = subprocess.Popen([os.path.join(main, "tolvek")], cwd=main, **quiet)
@@ -147,7 +147,7 @@ def program_folder(build, root, n, date):
     folder = os.path.join(root, "tolvek-%d" % n)
     os.makedirs(folder)
     shutil.copy2(os.path.join(build, "tolvek"), folder)
-    shutil.copy2(os.path.join(build, "tolvek.wav"), folder)
+    shutil.copy2(os.path.join(build, "Tolvek.wav"), folder)
     shutil.copy2(os.path.join(build, "tolvek-print.so"), folder)
     if n:
         run([os.path.join(build, "bench", "board_driver"), "make", str(n), folder, date])

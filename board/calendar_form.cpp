@@ -12,16 +12,13 @@
 #include "platform/clock_timer.h"
 #include "platform/guard.h"
 #include "platform/look.h"
+#include "platform/palette.h"
 #include "platform/notifier.h"
 #include "store/clock.h"
 
 namespace tolvek {
 namespace {
 
-constexpr std::uint32_t kPaleYellow = 0x0080FFFF;
-constexpr std::uint32_t kRed = 0x000000FF;
-constexpr std::uint32_t kWhite = 0x00FFFFFF;
-constexpr std::uint32_t kDarkRed = 0x000000C0;
 constexpr const char* kSansSerif = "MS Sans Serif";
 
 // The window's own font; controls without a font of their own use it.

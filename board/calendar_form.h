@@ -32,8 +32,6 @@
 
 namespace tolvek {
 
-// Names of the other files in the program's folder (the data file's is kDataFile).
-inline constexpr const char* kTempFile = "Tmp.Tmp";
 // Held by the running program so that a second copy leaves the data file alone.
 inline constexpr const char* kLockFile = "Tolvek.lck";
 

@@ -278,7 +278,7 @@ class CalendarFormTest : public QObject {
       const int n = e.rows.size();
       QCOMPARE(GridRows(*form->board_grid_, 1, n), e.rows);
       QCOMPARE(GridRows(*form->board_grid_, n + 1, n + 1), (QList<QStringList>{{"", "", "", "", ""}}));
-      QCOMPARE(world.sound.played, std::vector<std::string>{"tolvek.wav"});
+      QCOMPARE(world.sound.played, std::vector<std::string>{"Tolvek.wav"});
     }
   }
 
@@ -338,7 +338,7 @@ class CalendarFormTest : public QObject {
       const int n = c.rows.size();
       QCOMPARE(GridRows(*form->board_grid_, 1, n), c.rows);
       QCOMPARE(GridRows(*form->board_grid_, n + 1, n + 1), (QList<QStringList>{{"", "", "", "", ""}}));
-      const std::vector<std::string> played = c.sound ? std::vector<std::string>{"tolvek.wav"}
+      const std::vector<std::string> played = c.sound ? std::vector<std::string>{"Tolvek.wav"}
                                                       : std::vector<std::string>{};
       QCOMPARE(world.sound.played, played);
       const std::string bytes = ReadFileBytes(world.PathOf("Tolvek.Dat"));
@@ -410,7 +410,7 @@ class CalendarFormTest : public QObject {
     // The moved reminder is today's, so the board lists it first and plays.
     QCOMPARE(GridRows(*form->board_grid_, 1, 2), (QList<QStringList>{{" Today", "Mar. ", "10", "Weekly", ""},
                                                                {" Tomorrow", "Mar. ", "11", "Tomorrow", ""}}));
-    QCOMPARE(sound.played, std::vector<std::string>{"tolvek.wav"});
+    QCOMPARE(sound.played, std::vector<std::string>{"Tolvek.wav"});
     QVERIFY(shown_when_played);
     QVERIFY(events_done_when_played);
     // The stray bytes are kept, the records rewritten.

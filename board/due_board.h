@@ -39,7 +39,7 @@ using BoardRows = std::vector<BoardRow>;
 inline constexpr int kDueTableRows = 501;   // rows 0..500 of a fresh BoardRows
 inline constexpr int kBoardGridRows = 499;  // grid rows 0..498
 inline constexpr const char* kNoEvents = "No Events Scheduled.";
-inline constexpr const char* kSoundFile = "tolvek.wav";
+inline constexpr const char* kSoundFile = "Tolvek.wav";
 
 // A fresh BoardRows: rows 0..500, every cell empty.
 BoardRows EmptyBoardRows();

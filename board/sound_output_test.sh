@@ -2,8 +2,10 @@
 # The program's sound through a real audio server. Tolvek runs from a folder
 # of its own with a data file; the test records what reaches the audio
 # server's sink and measures it. A reminder for today must be heard; a board
-# whose first row is tomorrow's must stay silent. The help text tells the
-# user to copy a wave file to "Tolvek.wav": that spelling is heard too.
+# whose first row is tomorrow's must stay silent. The program ships its sound
+# as "Tolvek.wav", the name the help text tells the user to copy a wave file
+# to; the folder of an older install holds it as "tolvek.wav", which is heard
+# too.
 #
 # Usage: sound_output_test.sh TOLVEK_EXECUTABLE TOLVEK_WAV
 # Exit 77 (skipped) when no PulseAudio server is reachable, unless the test
@@ -44,7 +46,7 @@ cleanup() {
 trap cleanup EXIT
 
 cp "$program" "$work/tolvek"
-cp "$wav" "$work/tolvek.wav"
+cp "$wav" "$work/Tolvek.wav"
 
 # A 16-bit little-endian integer as two bytes.
 le16() { printf "\\\\x%02x\\\\x%02x" $(($1 & 255)) $((($1 >> 8) & 255)); }
@@ -58,16 +60,25 @@ record() {
   printf "$(le16 0)"
 }
 
-# Runs the program on the data file for a few seconds while the sink is
-# recorded; prints the RMS amplitude of what came out.
+# Runs the program on the data file while the sink is recorded; prints the
+# RMS amplitude of what came out. The load rewrites every record with its day
+# number and plays the sound right after: the recording goes on for a while
+# once the data file has changed, however long a loaded machine took to get
+# there.
 run_and_measure() {
   rm -f "$work/rec.wav"
   parecord -d "$sink.monitor" --file-format=wav "$work/rec.wav" &
   rec_pid=$!
   sleep 0.5
+  local before
+  before=$(cksum <"$work/Tolvek.Dat")
   (cd "$work" && exec ./tolvek) >"$work/tolvek.log" 2>&1 &
   app_pid=$!
-  sleep 3
+  for _ in $(seq 300); do
+    [ "$(cksum <"$work/Tolvek.Dat")" != "$before" ] && break
+    sleep 0.1
+  done
+  sleep 2.5
   kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; app_pid=
   kill -INT "$rec_pid" 2>/dev/null; wait "$rec_pid" 2>/dev/null; rec_pid=
   sox "$work/rec.wav" -n stat 2>&1 | awk '/^RMS +amplitude/ {print $3}'
@@ -96,13 +107,13 @@ if ! awk -v r="${rms:-0}" 'BEGIN { exit !(r == 0) }'; then
   status=1
 fi
 
-# Only the help text's spelling of the file's name is there.
-mv "$work/tolvek.wav" "$work/Tolvek.wav"
+# Only an older install's spelling of the file's name is there.
+mv "$work/Tolvek.wav" "$work/tolvek.wav"
 record "$today_m" "$today_d" "Sound test today" >"$work/Tolvek.Dat"
 rms=$(run_and_measure)
-echo "only Tolvek.wav, first row today: RMS ${rms:-none}"
+echo "only tolvek.wav, first row today: RMS ${rms:-none}"
 if ! awk -v r="${rms:-0}" 'BEGIN { exit !(r > 0.01) }'; then
-  echo "FAIL: no sound came out of Tolvek.wav for a reminder due today" >&2
+  echo "FAIL: no sound came out of tolvek.wav for a reminder due today" >&2
   status=1
 fi
 

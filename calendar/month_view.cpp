@@ -3,17 +3,13 @@
 #include <algorithm>
 
 #include "platform/look.h"
+#include "platform/palette.h"
 #include "store/clock.h"
 #include "store/date_context.h"
 #include "store/text.h"
 
 namespace tolvek {
 namespace {
-
-constexpr std::uint32_t kPaleYellow = 0x0080FFFF;
-constexpr std::uint32_t kRed = 0x000000FF;
-constexpr std::uint32_t kBlue = 0x00FF0000;
-constexpr std::uint32_t kButtonFace = 0x8000000F;
 
 // The main window's own font, given explicitly to the controls that use it.
 constexpr Style kWindowFont{kPaleYellow, kWindowText, "MS Sans Serif", 8.25};

@@ -10,18 +10,12 @@
 #include "platform/clock_timer.h"
 #include "platform/guard.h"
 #include "platform/look.h"
+#include "platform/palette.h"
 #include "store/text.h"
 
 namespace tolvek {
 
 namespace {
-
-constexpr std::uint32_t kPaleYellow = 0x0080FFFF;
-constexpr std::uint32_t kBlue = 0x00FF0000;
-constexpr std::uint32_t kDarkBlue = 0x00C00000;
-constexpr std::uint32_t kWhite = 0x00FFFFFF;
-constexpr std::uint32_t kBlack = 0x00000000;
-constexpr std::uint32_t kRed = 0x000000FF;
 
 // What each box holds, as the user knows it; box 0 is the hidden day number.
 const char* const kBoxNames[7] = {"day number", "Month", "Day", "Warn", "Event", "Repeat", "Ann"};

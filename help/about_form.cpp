@@ -4,12 +4,11 @@
 #include <QScrollBar>
 
 #include "platform/look.h"
+#include "platform/palette.h"
 
 namespace tolvek {
 
 namespace {
-
-constexpr std::uint32_t kPaleYellow = 0x0080FFFF;
 
 // Enter, Return and Esc without Ctrl or Alt close the window as "OK" does.
 bool IsOkKey(const QKeyEvent* key) {

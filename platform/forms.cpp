@@ -109,13 +109,29 @@ Form::Form(App& app, FormId id, const QString& caption, int width, int height, s
   SetColors(this, back, fore);
 }
 
-void Form::CentreOnScreen() {
+void Form::CentreOnScreen(std::chrono::milliseconds frame_wait) {
+  // The window manager's frame is known only once asked for: a window placed
+  // by its client area stands half a title bar low.
+  const FrameAnswer answer = ExpectedFrame(this, frame_wait);
+  PlaceInCentre(answer.frame);
+  if (answer.late) {
+    // A loaded machine's window manager may answer after the wait.
+    // Not when the window has been moved meanwhile: the client area's place
+    // tells (pos() is the frame's once there is one).
+    centred_at_ = geometry().topLeft();
+    moved_since_centred_ = false;
+    WhenFrameArrives(this, [this](const QMarginsF& frame) {
+      const bool moved = moved_since_centred_;
+      centred_at_.reset();
+      if (!moved) PlaceInCentre(frame);
+    });
+  }
+}
+
+void Form::PlaceInCentre(const QMarginsF& frame) {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->geometry();
-  // The window manager's frame is known only once asked for: a window placed
-  // by its client area stands half a title bar low.
-  const QMarginsF frame = ExpectedFrame(this);
   const QSizeF outer = QSizeF(size()).grownBy(frame);
   // The client area's place; the window manager puts its frame around it.
   const QPointF client(area.x() + (area.width() - outer.width()) / 2 + frame.left(),
@@ -138,6 +154,11 @@ void Form::AllowMaximise() {
         resize(fixed_size_);
     });
   }
+}
+
+void Form::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (centred_at_ && geometry().topLeft() != *centred_at_) moved_since_centred_ = true;
 }
 
 void Form::resizeEvent(QResizeEvent* event) {

@@ -15,8 +15,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/services.h"
+#include "platform/window_frame.h"
 #include "store/data_file.h"
 #include "store/date_context.h"
 #include "store/file_table.h"
@@ -50,8 +52,10 @@ class Form : public QWidget {
   virtual void Load() {}
 
   // Centres the window on the screen by its outer size: the frame the window
-  // manager puts around it included, also before it is first shown.
-  void CentreOnScreen();
+  // manager puts around it included, also before it is first shown. When the
+  // window manager tells the frame only after frame_wait, the window is
+  // centred once more then, unless the user has moved it meanwhile.
+  void CentreOnScreen(std::chrono::milliseconds frame_wait = kFrameWait);
   // Offers the maximise button. Maximised, the window fills the screen and
   // its controls keep their places, the back colour filling the rest;
   // otherwise it keeps its fixed size.
@@ -73,9 +77,14 @@ class Form : public QWidget {
   virtual void CloseRequested();
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void SetKind(Kind kind) { kind_ = kind; }
 
  private:
+  // Places the client area so that the window with `frame` around it stands
+  // in the middle of its screen.
+  void PlaceInCentre(const QMarginsF& frame);
+
   App* app_;
   FormId id_;
   Kind kind_ = Kind::Frame;
@@ -86,6 +95,10 @@ class Form : public QWidget {
   // While maximising is allowed, brings a window that is not maximised back
   // to its fixed size once a resize has settled.
   QTimer* keep_size_ = nullptr;
+  // Where CentreOnScreen put the client area while the frame was still to
+  // come, and whether the window has stood anywhere else since.
+  std::optional<QPoint> centred_at_;
+  bool moved_since_centred_ = false;
 };
 
 class Forms {

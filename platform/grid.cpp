@@ -124,7 +124,7 @@ class GridCells : public QAbstractTableModel {
 
   std::vector<std::vector<QString>> text_;
   int cols_;
-  const QVariant band_ = QBrush(ColorOf(0x00C0C0C0));
+  const QVariant band_ = QBrush(ColorOf(kLightGrey));
 };
 
 // What a screen reader finds of a grid: a table of the rows and columns a

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/palette.h"
+
 class QWidget;
 
 namespace tolvek {
@@ -19,9 +21,8 @@ int Px(int twips);
 // Sets a widget's position and size, given in twips within its parent.
 void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
 
-// System colours (0x800000nn) as this desktop draws them.
-inline constexpr std::uint32_t kWindowBackground = 0x80000005;
-inline constexpr std::uint32_t kWindowText = 0x80000008;
+// A colour of the layouts (platform/palette.h) as this desktop draws it:
+// system colours (0x800000nn) as the desktop has them.
 QColor ColorOf(std::uint32_t bgr);
 
 // Fonts by the faces named in the layouts, mapped onto faces Debian ships:

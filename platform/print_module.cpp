@@ -54,7 +54,13 @@ PrintResult Print(const TextDocument& document, const PageMaker& make_pages) {
 }  // namespace
 }  // namespace tolvek
 
-// The module's one entry, looked up by name.
+// The build the module comes from, which the program compares with its own
+// before it calls the entry below.
+extern "C" __attribute__((visibility("default"))) const char* TolvekPrintModuleBuild() {
+  return TOLVEK_PRINT_BUILD;
+}
+
+// The module's entry, looked up by name.
 extern "C" __attribute__((visibility("default"))) void TolvekPrintOnDefaultPrinter(
     const tolvek::TextDocument* document, const tolvek::PageMaker* make_pages,
     tolvek::PrintResult* result) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QPdfWriter>
+#include <cstring>
 
 #include "platform/print_render.h"
 
@@ -25,16 +26,37 @@ class QtPrintDialogs : public PrintDialogs {
 
 }  // namespace
 
+PrintModule LoadPrintModule(const std::string& path) {
+  const std::string name = "Tolvek's print support (" + std::string(kPrintModule) + ")";
+  QLibrary module(QString::fromStdString(path));
+  using BuildFn = const char* (*)();
+  const auto build = reinterpret_cast<BuildFn>(module.resolve("TolvekPrintModuleBuild"));
+  if (!build) {
+    if (!module.isLoaded())
+      return {nullptr, name + " could not be loaded: " + module.errorString().toStdString()};
+    module.unload();
+    return {nullptr, name + " comes from an older build of Tolvek than the program: install the "
+                            "program and its print support together"};
+  }
+  if (std::strcmp(build(), TOLVEK_PRINT_BUILD) != 0) {
+    const std::string other = build();
+    module.unload();
+    return {nullptr, name + " comes from another build of Tolvek (" + other + ") than the program (" +
+                         TOLVEK_PRINT_BUILD + "): install the program and its print support together"};
+  }
+  const auto print = reinterpret_cast<PrintEntry>(module.resolve("TolvekPrintOnDefaultPrinter"));
+  if (!print) return {nullptr, name + " has no entry: " + module.errorString().toStdString()};
+  return {print, ""};  // the module stays loaded
+}
+
 PrintResult PrintOnDefaultPrinter(const TextDocument& document, const PageMaker& make_pages) {
-  using Entry = void (*)(const TextDocument*, const PageMaker*, PrintResult*);
-  static Entry print = nullptr;  // the module stays loaded once it is
+  static PrintEntry print = nullptr;  // the module stays loaded once it is
   if (!print) {
-    QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/") +
-                    QString::fromLatin1(kPrintModule));
-    print = reinterpret_cast<Entry>(module.resolve("TolvekPrintOnDefaultPrinter"));
-    if (!print)
-      return {PrintStatus::Failed, "", "Tolvek's print support (" + std::string(kPrintModule) +
-                                           ") could not be loaded: " + module.errorString().toStdString()};
+    const PrintModule module = LoadPrintModule(
+        (QCoreApplication::applicationDirPath() + QStringLiteral("/") + QString::fromLatin1(kPrintModule))
+            .toStdString());
+    if (!module.print) return {PrintStatus::Failed, "", module.error};
+    print = module.print;
   }
   PrintResult result;
   print(&document, &make_pages, &result);

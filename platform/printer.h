@@ -47,6 +47,17 @@ struct PrintResult {
 // call; when it cannot be loaded the result is Failed with the reason.
 PrintResult PrintOnDefaultPrinter(const TextDocument& document, const PageMaker& make_pages);
 
+// The print module's entry.
+using PrintEntry = void (*)(const TextDocument*, const PageMaker*, PrintResult*);
+// Loads the print module at path, which must come from the same build as the
+// program: modules of other builds may lay out the types above otherwise.
+// The entry, or null and the reason in words for the user.
+struct PrintModule {
+  PrintEntry print = nullptr;
+  std::string error;
+};
+PrintModule LoadPrintModule(const std::string& path);
+
 // Writes the pages to a PDF file at path (replacing it).
 PrintResult SaveAsPdf(const TextDocument& document, const PageMaker& make_pages,
                       const std::string& path);

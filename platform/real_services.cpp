@@ -15,6 +15,9 @@ class QtMessageBoxes : public MessageBoxes {
   MessageAnswer Show(QWidget* parent, const std::string& text, const std::string& title,
                      MessageButtons buttons, MessageIcon icon) override {
     QMessageBox box(parent);
+    // A title and a close button; nothing to minimise or maximise.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box.setWindowTitle(QString::fromStdString(title));
     box.setText(QString::fromStdString(text));
     switch (icon) {

@@ -89,6 +89,7 @@ std::string FindAnyCase(const std::string& path) {
   const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
   const std::string name = wanted.filename().string();
   std::error_code error;
+  if (fs::is_regular_file(wanted, error)) return path;
   fs::path best;
   fs::file_time_type best_time{};
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {

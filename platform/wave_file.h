@@ -25,9 +25,10 @@ struct WaveFormat {
 // server does not take (compressed ones, for example).
 std::optional<WaveFormat> ReadWaveHeader(std::istream& in);
 
-// The file that path names, with the letters of its last part in any case:
-// "Tolvek.wav" for "tolvek.wav". When several spellings are there, the one
-// changed last (the one its user put there). Empty when there is none.
+// The file that path names: under that very name whenever it is there (a
+// copy made with its old time kept still counts); otherwise with the letters
+// of its last part in any case ("tolvek.wav" for "Tolvek.wav"), the one
+// changed last when several spellings are there. Empty when there is none.
 std::string FindAnyCase(const std::string& path);
 
 }  // namespace tolvek

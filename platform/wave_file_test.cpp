@@ -42,10 +42,11 @@ TEST(WaveFile, Headers) {
     const char* what;
     std::string file;
     bool playable;
-    SampleFormat format;
-    int channels;
-    std::uint32_t rate;
-    int frame_bytes;
+    // What a playable file holds.
+    SampleFormat format = SampleFormat::S16LE;
+    int channels = 0;
+    std::uint32_t rate = 0;
+    int frame_bytes = 0;
   } cases[] = {
       {"16-bit mono", Riff(Fmt(1, 1, 22050, 16) + Chunk("data", samples)), true, SampleFormat::S16LE, 1, 22050, 2},
       {"8-bit stereo after an odd-sized chunk",
@@ -82,8 +83,10 @@ TEST(WaveFile, Headers) {
   }
 }
 
-// The help text names "Tolvek.wav"; the program asks for "tolvek.wav".
-TEST(WaveFile, FindsTheNameInAnyCaseTheLatestFirst) {
+// The help text tells the user to copy a sound to "Tolvek.wav", which is
+// what the program asks for; a folder from an older install may hold it as
+// "tolvek.wav".
+TEST(WaveFile, FindsTheNameAsAskedElseInAnyCaseTheLatestFirst) {
   namespace fs = std::filesystem;
   const TempFolder temp("tolvek-wave");
   const auto now = fs::file_time_type::clock::now();
@@ -92,12 +95,15 @@ TEST(WaveFile, FindsTheNameInAnyCaseTheLatestFirst) {
     std::vector<std::pair<std::string, int>> files;  // name, age in seconds (-1: a folder)
     std::string found;
   } cases[] = {
-      {"the name as asked", {{"tolvek.wav", 10}}, "tolvek.wav"},
-      {"the help text's spelling", {{"Tolvek.wav", 10}}, "Tolvek.wav"},
-      {"the one changed last", {{"tolvek.wav", 100}, {"Tolvek.wav", 5}, {"TOLVEK.WAV", 50}}, "Tolvek.wav"},
-      {"the other way round", {{"tolvek.wav", 5}, {"Tolvek.wav", 100}}, "tolvek.wav"},
+      {"the name as asked", {{"Tolvek.wav", 10}}, "Tolvek.wav"},
+      {"an older install's spelling", {{"tolvek.wav", 10}}, "tolvek.wav"},
+      {"the name as asked, though copied with an older time",
+       {{"tolvek.wav", 5}, {"Tolvek.wav", 100}, {"TOLVEK.WAV", 50}}, "Tolvek.wav"},
+      {"other spellings: the one changed last", {{"tolvek.wav", 100}, {"TOLVEK.WAV", 50}}, "TOLVEK.WAV"},
       {"none", {{"tolvek.wave", 1}, {"olvek.wav", 1}}, ""},
       {"a folder of that name", {{"Tolvek.wav", -1}}, ""},
+      {"a folder of that name, a file of another spelling", {{"Tolvek.wav", -1}, {"tolvek.wav", 3}},
+       "tolvek.wav"},
   };
   for (const auto& c : cases) {
     // A folder of its own for each case.
@@ -112,7 +118,7 @@ TEST(WaveFile, FindsTheNameInAnyCaseTheLatestFirst) {
       fs::last_write_time(folder / name, now - std::chrono::seconds(age));
     }
     const std::string expected = c.found.empty() ? "" : (folder / c.found).string();
-    EXPECT_EQ(FindAnyCase((folder / "tolvek.wav").string()), expected) << c.what;
+    EXPECT_EQ(FindAnyCase((folder / "Tolvek.wav").string()), expected) << c.what;
   }
 }
 

@@ -8,9 +8,11 @@
 // this program on them.
 #include <QtTest>
 
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScreen>
+#include <csignal>
 #include <map>
 #include <xcb/xcb.h>
 
@@ -19,6 +21,8 @@
 #include "editor/editor_form.h"
 #include "help/about_form.h"
 #include "platform/look.h"
+#include "platform/palette.h"
+#include "platform/real_services.h"
 #include "tests/support/records.h"
 #include "tests/support/test_world.h"
 
@@ -90,6 +94,69 @@ bool Allows(QWidget* window, const char* action) {
   free(r);
   return found;
 }
+
+// The 32-bit values of a window's property, or none.
+std::vector<std::uint32_t> Values(QWidget* window, const char* name) {
+  const xcb_atom_t atom = Atom(name);
+  xcb_get_property_reply_t* r = xcb_get_property_reply(
+      X(), xcb_get_property(X(), false, static_cast<xcb_window_t>(window->winId()), atom,
+                            XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+      nullptr);
+  std::vector<std::uint32_t> values;
+  if (r && r->format == 32) {
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r));
+    values.assign(v, v + xcb_get_property_value_length(r) / 4);
+  }
+  free(r);
+  return values;
+}
+
+// What is wrong with the buttons a window asks the window manager for, in
+// the Motif hints that most window managers follow: minimise and maximise
+// never, closing only when `close`. Empty when nothing is.
+QString ButtonHintsFault(QWidget* window, bool close) {
+  enum : std::uint32_t { kFunctions = 1, kDecorations = 2 };  // which fields count
+  enum : std::uint32_t { kFuncAll = 1, kFuncMinimise = 8, kFuncMaximise = 16, kFuncClose = 32 };
+  enum : std::uint32_t { kDecorAll = 1, kDecorMinimise = 32, kDecorMaximise = 64 };
+  const std::vector<std::uint32_t> hints = Values(window, "_MOTIF_WM_HINTS");
+  const QString name = window->windowTitle() + ": ";
+  if (hints.size() < 3) return name + "no Motif hints";
+  const std::uint32_t flags = hints[0], functions = hints[1], decorations = hints[2];
+  if (!(flags & kFunctions) || (functions & kFuncAll))
+    return name + "asks for every function";
+  if (functions & (kFuncMinimise | kFuncMaximise)) return name + "asks for minimising or maximising";
+  if (bool(functions & kFuncClose) != close) return name + (close ? "cannot be closed" : "can be closed");
+  if ((flags & kDecorations) && (decorations & (kDecorAll | kDecorMinimise | kDecorMaximise)))
+    return name + "asks for a minimise or maximise button";
+  if (Allows(window, "_NET_WM_ACTION_MAXIMIZE_HORZ")) return name + "can be maximised";
+  return {};
+}
+
+// Where a frame's centre stands from the screen's, twice over: whole numbers
+// for frames and screens of odd sizes.
+QPoint CentreOffset(const QRect& frame, const QRect& screen) {
+  return (frame.topLeft() * 2 + QPoint(frame.width(), frame.height())) -
+         (screen.topLeft() * 2 + QPoint(screen.width(), screen.height()));
+}
+
+bool Centred(const QRect& frame, const QRect& screen) {
+  const QPoint off = CentreOffset(frame, screen);
+  return screen.contains(frame) && qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2;
+}
+
+// Holds the window manager still while it lives, as a loaded machine does.
+class WindowManagerHeld {
+ public:
+  explicit WindowManagerHeld(pid_t wm) : wm_(wm) { ::kill(wm_, SIGSTOP); }
+  ~WindowManagerHeld() { Release(); }
+  void Release() {
+    if (wm_ > 0) ::kill(wm_, SIGCONT);
+    wm_ = 0;
+  }
+
+ private:
+  pid_t wm_;
+};
 
 // Keys and clicks as the user's, through the X server (XTEST).
 void XDo(const QStringList& args) {
@@ -204,17 +271,70 @@ class DesktopLookTest : public QObject {
                                 .arg(window->windowTitle()).arg(frame.x()).arg(frame.y())
                                 .arg(frame.width()).arg(frame.height()).arg(screen.width())
                                 .arg(screen.height());
-      QVERIFY2(screen.contains(frame), qPrintable(where));
-      // Twice the centres: whole numbers for frames and screens of odd sizes.
-      const QPoint off = (frame.topLeft() * 2 + QPoint(frame.width(), frame.height())) -
-                         (screen.topLeft() * 2 + QPoint(screen.width(), screen.height()));
-      QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2, qPrintable(where));
+      QVERIFY2(Centred(frame, screen), qPrintable(where));
       ++seen;
     };
     VisitWindows(check);
     Show(FormId::Calendar);  // loaded afresh from the editor
     check(Main());
     QCOMPARE(seen, 4);
+  }
+
+  // On a loaded machine the window manager may tell a window's frame only
+  // after the wait for it: the window is centred again when it does, unless
+  // the user has moved it meanwhile. The window manager is held still while
+  // the window is placed and shown.
+  void lateFrameCentresTheWindowOnceMore() {
+    const pid_t wm = qEnvironmentVariableIntValue("TOLVEK_TEST_WM_PID");
+    if (wm <= 0) QSKIP("needs the window manager's process id (run by desktop_look_test.sh)");
+    const QRect screen = XGeometry(Root());
+    const QPoint moved_by(40, 30);
+    for (const bool user_moves : {false, true}) {
+      Form form(*app_, FormId::About, "Late frame", 8535, 5595, kPaleYellow, kWindowText, QFont());
+      WindowManagerHeld held(wm);
+      form.CentreOnScreen(std::chrono::milliseconds(20));
+      const QPoint placed = form.geometry().topLeft();  // by the client area alone
+      form.show();
+      if (user_moves) form.setGeometry(QRect(placed + moved_by, form.size()));
+      held.Release();
+      QVERIFY(Settled(&form));
+      if (!user_moves) {
+        QTRY_VERIFY2(Centred(NativeFrame(&form), screen),
+                     qPrintable(QString("frame at %1,%2").arg(NativeFrame(&form).x()).arg(NativeFrame(&form).y())));
+        // Qt hears of the move once the window manager has made it.
+        QTRY_VERIFY(form.geometry().topLeft() != placed);
+      } else {
+        QTest::qWait(300);  // the frame's word has come and gone
+        QCOMPARE(form.geometry().topLeft(), placed + moved_by);
+      }
+    }
+  }
+
+  // The help window has no control box, and a message box needs nothing to
+  // minimise or maximise: both ask the window manager for no such buttons,
+  // and neither can be maximised. (Openbox draws the minimise button on
+  // every window that is not a menu or a toolbar all the same: it takes no
+  // button away on a window's word.)
+  void dialogsAskForNoMinimiseOrMaximiseButton() {
+    Show(FormId::Calendar);
+    Show(FormId::About);
+    QString fault = ButtonHintsFault(About(), false);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    RealServices real;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      // Within the message box's own event loop: it is shown already.
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      seen = Settled(box);
+      fault = ButtonHintsFault(box, true);
+      box->accept();
+    });
+    real.services().messages->Show(Main(), "A message", kAppTitle, MessageButtons::Ok,
+                                   MessageIcon::Information);
+    QVERIFY(seen);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
   }
 
   // Only the main window offers the maximise button. Maximised it fills the
@@ -246,7 +366,7 @@ class DesktopLookTest : public QObject {
                      client.width() - qRound(own.width() * k) - 4,
                      client.height() - qRound(own.height() * k) - 4);
     QVERIFY(!rest.isEmpty());
-    QCOMPARE(Name(Mode(shot, rest)), Name(ColorOf(0x0080FFFF)));
+    QCOMPARE(Name(Mode(shot, rest)), Name(ColorOf(kPaleYellow)));
 
     main->showNormal();
     QTRY_VERIFY(!(main->windowState() & Qt::WindowMaximized));
@@ -262,11 +382,11 @@ class DesktopLookTest : public QObject {
   void buttonFacesShowTheirColoursWithARaisedEdge() {
     const std::map<QString, std::map<QString, std::uint32_t>> faces = {
         {" Tolvek V3.6",
-         {{"Help", kWindowBackground}, {"Edit", kWindowBackground}, {"EXIT", 0x000000C0},
-          {"Today", 0x8000000F}, {"Dec", kWindowBackground}}},
+         {{"Help", kWindowBackground}, {"Edit", kWindowBackground}, {"EXIT", kDarkRed},
+          {"Today", kButtonFace}, {"Dec", kWindowBackground}}},
         {"About Tolvek", {{"OK", kWindowBackground}}},
         {"Tolvek Change Form",
-         {{"Return", 0x000000FF}, {"Add", kWindowBackground}, {"Previous", kWindowBackground}}},
+         {{"Return", kRed}, {"Add", kWindowBackground}, {"Previous", kWindowBackground}}},
     };
     int checked = 0;
     VisitWindows([&](Form* window) {

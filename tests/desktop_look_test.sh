@@ -57,7 +57,9 @@ start() {
 
 rc=0
 start 1024x768
-QT_QPA_PLATFORM=xcb "$program" || rc=$?
+# The test holds the window manager still for a moment (a loaded machine's
+# late answer) by its process id.
+TOLVEK_TEST_WM_PID=$wm QT_QPA_PLATFORM=xcb "$program" || rc=$?
 stop
 start 1280x800
 QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$program" windowsAreCentredByTheirFrames || rc=$?
