@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// 140 records that a load on 10 March 2026 leaves as they are, but record
-// 135: a weekly reminder of 27 February that moves to 13 March. It lies at
+// 140 records that a load on 10 March 2026 leaves as they are, except the
+// one in slot 135, a weekly reminder of 27 February that moves to 13 March. It lies at
 // bytes 5628 to 5669, across the sector boundary at 5632, between its Month
 // and its Day.
 std::vector<ReminderRecord> AcrossASector() {

@@ -235,7 +235,7 @@ TEST_F(DataFileTest, AFailedOrShortReadOfTheWholeFileIsReadAgainOrReported) {
   const struct {
     const char* what;
     std::function<void()> arm;
-    int error;  // 0: the records are read all the same
+    int error;  // the error reported; none when the records are read all the same
   } cases[] = {
       {"the read fails", [&] { env_.FailAt(unsigned(FileOp::Read), 1, EIO); }, EIO},
       {"every read fails", [&] { env_.FailAt(unsigned(FileOp::Read), 1, EIO, true); }, EIO},
