@@ -135,8 +135,8 @@ start_tolvek() {
   started=$!
 }
 
-# Writes one 42-byte reminder record: DayNo Month Day Warn (16-bit, little
-# endian), Event (30 characters), Repeat (2 characters), Ann (16-bit).
+# Writes one 42-byte reminder record: day_no month day warn (16-bit, little
+# endian), event (30 characters), repeat (2 characters), ann (16-bit).
 le16() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))"; }
 record() {
   le16 "$1"; le16 "$2"; le16 "$3"; le16 "$4"

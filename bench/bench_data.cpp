@@ -38,17 +38,17 @@ std::vector<ReminderRecord> MakeRecords(int n, int year, std::uint32_t seed) {
   out.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     ReminderRecord r;
-    r.Month = static_cast<std::int16_t>(1 + rng.Next(12));
-    r.Day = static_cast<std::int16_t>(1 + rng.Next(28));
-    r.Warn = static_cast<std::int16_t>(rng.Next(15));
+    r.month = static_cast<std::int16_t>(1 + rng.Next(12));
+    r.day = static_cast<std::int16_t>(1 + rng.Next(28));
+    r.warn = static_cast<std::int16_t>(rng.Next(15));
     const std::uint32_t kind = rng.Next(100);
     const char* repeat = kind < 70 ? "A " : kind < 85 ? "  " : kind < 93 ? "M " : kind < 99 ? "W " : "D ";
-    r.Repeat = FixedWidth<2>(repeat);
+    r.repeat = FixedWidth<2>(repeat);
     const std::string event =
         std::string(kWords[rng.Next(std::size(kWords))]) + " " + std::to_string(i + 1);
-    r.Event = FixedWidth<30>(event);
-    r.Ann = rng.Next(10) == 0 ? static_cast<std::int16_t>(1940 + rng.Next(80)) : 0;
-    r.DayNo = static_cast<std::int16_t>(r.Day + kCumulativeDays[r.Month] + (r.Month >= 3 ? leap : 0));
+    r.event = FixedWidth<30>(event);
+    r.ann = rng.Next(10) == 0 ? static_cast<std::int16_t>(1940 + rng.Next(80)) : 0;
+    r.day_no = static_cast<std::int16_t>(r.day + kCumulativeDays[r.month] + (r.month >= 3 ? leap : 0));
     out.push_back(r);
   }
   return out;
@@ -57,15 +57,15 @@ std::vector<ReminderRecord> MakeRecords(int n, int year, std::uint32_t seed) {
 std::string RemindText(const std::vector<ReminderRecord>& records, int year) {
   std::string out;
   for (const ReminderRecord& r : records) {
-    const std::string repeat(r.Repeat.data(), 2);
-    const int ahead = std::max(1, r.Warn - 1);
+    const std::string repeat(r.repeat.data(), 2);
+    const int ahead = std::max(1, r.warn - 1);
     // The date a monthly or weekly reminder stands for is its next
     // occurrence; it repeats from there on (not before: the roll-forward
     // leaves one of a later month where it is until that month comes).
     const int leap = LeapYear(year);
     int month = 12;
-    while (month > 1 && r.DayNo <= kCumulativeDays[month] + (month >= 3 ? leap : 0)) --month;
-    const int day = r.DayNo - kCumulativeDays[month] - (month >= 3 ? leap : 0);
+    while (month > 1 && r.day_no <= kCumulativeDays[month] + (month >= 3 ? leap : 0)) --month;
+    const int day = r.day_no - kCumulativeDays[month] - (month >= 3 ? leap : 0);
     char from[40];
     std::snprintf(from, sizeof from, "%04d-%02d-%02d", year, month, day);
     const std::string warn = "+" + std::to_string(ahead) + " ";
@@ -77,10 +77,10 @@ std::string RemindText(const std::vector<ReminderRecord>& records, int year) {
     } else if (repeat == "W ") {
       when = std::string(from) + " *7 " + warn;
     } else {
-      when = std::string(kMonths[r.Month - 1]) + " " + std::to_string(r.Day) + " " + warn;
+      when = std::string(kMonths[r.month - 1]) + " " + std::to_string(r.day) + " " + warn;
     }
-    std::string text = Trim(FieldText(r.Event));
-    if (r.Ann != 0) text += " [year(today())-" + std::to_string(r.Ann) + "] Years";
+    std::string text = Trim(FieldText(r.event));
+    if (r.ann != 0) text += " [year(today())-" + std::to_string(r.ann) + "] Years";
     out += "REM " + when + "MSG " + text + "\n";
   }
   return out;

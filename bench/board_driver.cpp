@@ -42,7 +42,7 @@ struct Load {
     OpenProgramDataFile(data);
     LoadedFile loaded = LoadDataFile(data, dates, clock.Now(), ".");
     if (loaded.store_error) throw *loaded.store_error;
-    const OrderResult result = OrderDue(loaded.due, dates.TodayNo, clock.Now().year, rows);
+    const OrderResult result = OrderDue(loaded.due, dates.today_no, clock.Now().year, rows);
     data.Close();
     return result;
   }

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   tolvek::RegisterWindows(app);
   app.forms.Show(tolvek::FormId::Calendar);
   if (std::strcmp(argv[1], "editor") == 0) {
-    app.forms.As<tolvek::CalendarForm>(tolvek::FormId::Calendar)->edit_button_->Click();
+    app.forms.As<tolvek::CalendarForm>(tolvek::FormId::Calendar)->edit_button_->on_click();
     auto* editor = app.forms.As<tolvek::EditorForm>(tolvek::FormId::Editor);
     if (!editor) return 1;
     editor->field_boxes_[1]->setFocus();

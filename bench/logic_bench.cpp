@@ -88,7 +88,7 @@ void RunStartup(benchmark::State& state, bool settled) {
     w.Open();
     LoadedFile loaded = LoadDataFile(w.data(), w.dates(), kTestNow, w.folder());
     BoardRows board = EmptyBoardRows();
-    rows = OrderDue(loaded.due, w.dates().TodayNo, kTestNow.year, board).rows;
+    rows = OrderDue(loaded.due, w.dates().today_no, kTestNow.year, board).rows;
     moved = loaded.moved;
     benchmark::DoNotOptimize(board);
   }
@@ -129,7 +129,7 @@ void BM_StartupStep(benchmark::State& state) {
     });
     run(kOrder, [&] {
       board = EmptyBoardRows();
-      OrderDue(due, w.dates().TodayNo, kTestNow.year, board);
+      OrderDue(due, w.dates().today_no, kTestNow.year, board);
     });
     run(kReplace, [&] {
       ReplaceProgress progress;
@@ -153,7 +153,7 @@ void BM_ReadAndDecode(benchmark::State& state) {
     const std::string bytes = ReadFileBytes(path);
     std::int32_t sum = 0;
     for (std::size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength)
-      sum += DecodeRecord(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)).DayNo;
+      sum += DecodeRecord(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)).day_no;
     benchmark::DoNotOptimize(sum);
   }
   state.counters["records"] = n;

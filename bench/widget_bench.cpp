@@ -38,7 +38,7 @@ class EditorWorld {
     auto records = bench::MakeRecords(n, kTestNow.year);
     if (sorted)
       std::stable_sort(records.begin(), records.end(),
-                       [](const ReminderRecord& a, const ReminderRecord& b) { return a.DayNo < b.DayNo; });
+                       [](const ReminderRecord& a, const ReminderRecord& b) { return a.day_no < b.day_no; });
     bytes_ = EncodeRecords(records);
     std::filesystem::current_path(world_.folder());
     WriteFileBytes(DataPath(), bytes_);
@@ -65,11 +65,11 @@ class EditorWorld {
     a.files.CloseAll();
     WriteFileBytes(DataPath(), bytes_);
     OpenProgramDataFile(a.data);
-    editor->RecCount = n_;
+    editor->record_count_ = n_;
     // The list as the file now holds it, which the editor checks before it
     // writes over or leaves out a record.
     editor->FillGrid();
-    editor->RecNo = n_ + 1;
+    editor->record_no_ = n_ + 1;
     editor->LoadRecord();
   }
 
@@ -152,7 +152,7 @@ void BM_EditorDelete(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     w.Restore(e);
-    e->RecNo = n / 2;
+    e->record_no_ = n / 2;
     e->LoadRecord();
     state.ResumeTiming();
     e->DeleteClick();

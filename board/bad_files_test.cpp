@@ -20,13 +20,13 @@ namespace {
 ReminderRecord Raw(int day_no, int month, int day, int warn, const std::string& event,
                    const std::string& repeat, int ann) {
   ReminderRecord r;
-  r.DayNo = static_cast<std::int16_t>(day_no);
-  r.Month = static_cast<std::int16_t>(month);
-  r.Day = static_cast<std::int16_t>(day);
-  r.Warn = static_cast<std::int16_t>(warn);
-  std::copy_n(event.begin(), std::min<std::size_t>(event.size(), 30), r.Event.begin());
-  std::copy_n(repeat.begin(), std::min<std::size_t>(repeat.size(), 2), r.Repeat.begin());
-  r.Ann = static_cast<std::int16_t>(ann);
+  r.day_no = static_cast<std::int16_t>(day_no);
+  r.month = static_cast<std::int16_t>(month);
+  r.day = static_cast<std::int16_t>(day);
+  r.warn = static_cast<std::int16_t>(warn);
+  std::copy_n(event.begin(), std::min<std::size_t>(event.size(), 30), r.event.begin());
+  std::copy_n(repeat.begin(), std::min<std::size_t>(repeat.size(), 2), r.repeat.begin());
+  r.ann = static_cast<std::int16_t>(ann);
   return r;
 }
 
@@ -58,7 +58,7 @@ std::string ManyRecords(int n) {
 }
 
 bool Moves(const ReminderRecord& r) {
-  return r.Repeat[1] == ' ' && (r.Repeat[0] == 'M' || r.Repeat[0] == 'W' || r.Repeat[0] == 'D');
+  return r.repeat[1] == ' ' && (r.repeat[0] == 'M' || r.repeat[0] == 'W' || r.repeat[0] == 'D');
 }
 
 // What the load may have done to one record, judged from before and after.
@@ -66,18 +66,18 @@ QString Judge(const ReminderRecord& before, const ReminderRecord& after) {
   const RecordBytes b = EncodeRecord(before), a = EncodeRecord(after);
   if (!std::equal(b.begin() + 6, b.end(), a.begin() + 6)) return "warning, texts or year changed";
   if (!Moves(before)) {
-    const int month = before.Month == 13 ? 1 : before.Month;
-    if (after.Month != month || after.Day != before.Day) return "a record that does not move moved";
+    const int month = before.month == 13 ? 1 : before.month;
+    if (after.month != month || after.day != before.day) return "a record that does not move moved";
   }
-  if (after.Month < 1 || after.Month > 12) {
-    if (after.DayNo != before.DayNo) return "day number changed for a month outside the year";
+  if (after.month < 1 || after.month > 12) {
+    if (after.day_no != before.day_no) return "day number changed for a month outside the year";
     return {};
   }
   // 2026 has no leap day.
-  const int day_no = after.Day + kCumulativeDays[after.Month];
+  const int day_no = after.day + kCumulativeDays[after.month];
   const bool fits = day_no >= INT16_MIN && day_no <= INT16_MAX;
-  if (after.DayNo != (fits ? day_no : before.DayNo))
-    return QString("day number %1 for month %2 day %3").arg(after.DayNo).arg(after.Month).arg(after.Day);
+  if (after.day_no != (fits ? day_no : before.day_no))
+    return QString("day number %1 for month %2 day %3").arg(after.day_no).arg(after.month).arg(after.day);
   return {};
 }
 

@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 // 140 records that a load on 10 March 2026 leaves as they are, except the
 // one in slot 135, a weekly reminder of 27 February that moves to 13 March. It lies at
-// bytes 5628 to 5669, across the sector boundary at 5632, between its Month
-// and its Day.
+// bytes 5628 to 5669, across the sector boundary at 5632, between its month
+// and its day.
 std::vector<ReminderRecord> AcrossASector() {
   std::vector<ReminderRecord> records;
   for (int i = 1; i <= 140; ++i)
@@ -116,7 +116,7 @@ TEST(LoadDataFileTest, AFileChangedBeforeTheReplacementIsReadAgainAndNeverWritte
       // today's; nothing of the first version read is written back.
       EXPECT_TRUE(loaded.replaced);
       EXPECT_FALSE(loaded.store_error);
-      EXPECT_EQ(disk[0].Day, 10);
+      EXPECT_EQ(disk[0].day, 10);
       EXPECT_EQ(loaded.records, static_cast<std::int32_t>(theirs.size()));
     } else {
       // Still changing after every read: their file stays as they left it.
@@ -144,8 +144,8 @@ TEST(LoadDataFileTest, APowerCutAfterAnyFileOperationLeavesTheOldRecordsOrTheNew
     w.env.OpenFile(w.path())->WriteAt(134 * kRecordLength, b.data(), b.size());
     w.env.ApplyPowerCut(true);
     const ReminderRecord torn = ReadRecords(w.path())[134];
-    EXPECT_EQ(torn.Month, 3);
-    EXPECT_EQ(torn.Day, 27);
+    EXPECT_EQ(torn.month, 3);
+    EXPECT_EQ(torn.day, 27);
   }
 
   int cuts = 0;

@@ -81,7 +81,7 @@ BoardSnapshot BoardAsOf(std::vector<ReminderRecord> records, const DateTime& day
   RollAndCollect(read, dates, day, due);
   BoardSnapshot board;
   board.rows = EmptyBoardRows();
-  board.row_count = OrderDue(due, dates.TodayNo, day.year, board.rows).rows;
+  board.row_count = OrderDue(due, dates.today_no, day.year, board.rows).rows;
   return board;
 }
 

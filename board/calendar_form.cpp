@@ -66,13 +66,13 @@ CalendarForm::CalendarForm(App& app)
   clock_timer_ = new QTimer(this);  // stopped until the load starts it
   connect(clock_timer_, &QTimer::timeout, this, [this] { Tick(); });
 
-  help_button_->Click = [this] {
+  help_button_->on_click = [this] {
     if (help_requested) help_requested();
   };
-  edit_button_->Click = [this] {
+  edit_button_->on_click = [this] {
     if (edit_requested) edit_requested();
   };
-  exit_button_->Click = [this] {
+  exit_button_->on_click = [this] {
     if (exit_requested) exit_requested();
   };
 }
@@ -274,7 +274,7 @@ bool CalendarForm::OpenAndBuildBoard(BoardRows& rows) {
                 MessageButtons::Ok, MessageIcon::Warning);
     }
     DueTable& due = loaded.due;
-    const OrderResult board = OrderDue(due, a.dates.TodayNo, today.year, rows);
+    const OrderResult board = OrderDue(due, a.dates.today_no, today.year, rows);
     ShowBoard(*board_grid_, rows, board);
   } catch (const FileError& error) {
     Fail(FileErrorMessage(error.InFolder(folder)));

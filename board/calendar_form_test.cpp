@@ -345,9 +345,9 @@ class CalendarFormTest : public QObject {
       const std::vector<ReminderRecord> after = DecodeRecords(bytes);
       QCOMPARE(after.size(), c.stored.size());
       for (std::size_t i = 0; i < after.size(); ++i) {
-        QCOMPARE(after[i].Month, std::int16_t(c.stored[i].month));
-        QCOMPARE(after[i].Day, std::int16_t(c.stored[i].day));
-        QCOMPARE(after[i].DayNo, std::int16_t(c.stored[i].day_no));
+        QCOMPARE(after[i].month, std::int16_t(c.stored[i].month));
+        QCOMPARE(after[i].day, std::int16_t(c.stored[i].day));
+        QCOMPARE(after[i].day_no, std::int16_t(c.stored[i].day_no));
       }
       // Coming back to the window the same day moves nothing further.
       world.app->files.CloseAll();
@@ -378,10 +378,10 @@ class CalendarFormTest : public QObject {
       QCOMPARE(form->clock_timer_->interval(), 10);
       QCOMPARE(form->credits_label_->text(), CalendarForm::CreditsText());
       QCOMPARE(form->Month().ShownText(), QString("March 2026"));  // the month view shows today's month
-      QCOMPARE(form->Month().Highlight().NormalBack, form->Month().CellBack(0));
-      QCOMPARE(form->Month().Highlight().NormalFore, form->Month().CellFore(0));
-      QCOMPARE(app.dates.TodayNo, std::int16_t(69));
-      QCOMPARE(app.dates.DaysInMonth[2], std::int16_t(28));
+      QCOMPARE(form->Month().Highlight().normal_back, form->Month().CellBack(0));
+      QCOMPARE(form->Month().Highlight().normal_fore, form->Month().CellFore(0));
+      QCOMPARE(app.dates.today_no, std::int16_t(69));
+      QCOMPARE(app.dates.days_in_month[2], std::int16_t(28));
       QCOMPARE(app.files.FreeFile(), std::int16_t(1));
       QCOMPARE(QDir::currentPath(), QDir(QString::fromStdString(world.folder())).canonicalPath());
       seen_at_open = true;
@@ -418,8 +418,8 @@ class CalendarFormTest : public QObject {
     QCOMPARE(bytes.size(), std::size_t(100));
     QCOMPARE(bytes.substr(84), std::string("0123456789ABCDEF"));
     const ReminderRecord first = DecodeRecord(reinterpret_cast<const std::uint8_t*>(bytes.data()));
-    QCOMPARE(first.Day, std::int16_t(10));
-    QCOMPARE(first.DayNo, std::int16_t(69));
+    QCOMPARE(first.day, std::int16_t(10));
+    QCOMPARE(first.day_no, std::int16_t(69));
   }
 
   void nothingDueShowsNoEventsScheduled() {

@@ -42,7 +42,7 @@ class BoardWriter {
 
   bool Write(std::int64_t pick) {
     const DueEntry& e = EntryAt(due_, pick);
-    const std::int32_t m = e.record.Month;
+    const std::int32_t m = e.record.month;
     if (m >= 1) {
       // Months above 12 have no abbreviation.
       const std::size_t at = static_cast<std::size_t>(m - 1) * 3;
@@ -69,9 +69,9 @@ class BoardWriter {
     }
     if (regular) {
       cells[2] = month_abbrev_ + ". ";
-      cells[3] = TwoDigits(e.record.Day);
-      cells[4] = Trim(FieldText(e.record.Event));
-      const std::int32_t ann = e.record.Ann;
+      cells[3] = TwoDigits(e.record.day);
+      cells[4] = Trim(FieldText(e.record.event));
+      const std::int32_t ann = e.record.ann;
       // Next year's occurrence is next year's anniversary.
       const int year = year_ + (e.next_year ? 1 : 0);
       if (ann != 0) cells[5] = DecimalText(static_cast<std::int64_t>(year) - ann) + " Years";
@@ -97,22 +97,22 @@ class BoardWriter {
 }  // namespace
 
 std::int32_t NextYearDayNo(const ReminderRecord& r, int leap_flag, int next_leap_flag) {
-  // DayNo counts this year's leap day from March on. Next year's January and
+  // day_no counts this year's leap day from March on. Next year's January and
   // February follow this year's last day; from March on, next year's own
   // leap day is what counts.
-  if (r.Month >= 3 && r.Month <= 12) return r.DayNo + 365 + next_leap_flag;
-  return r.DayNo + 365 + leap_flag;
+  if (r.month >= 3 && r.month <= 12) return r.day_no + 365 + next_leap_flag;
+  return r.day_no + 365 + leap_flag;
 }
 
 BoardRows EmptyBoardRows() { return BoardRows(kDueTableRows); }
 
 DueCollector::DueCollector(const DateContext& dates, int current_year)
-    : today_(dates.TodayNo), leap_flag_(dates.LeapFlag), next_leap_flag_(LeapYear(current_year + 1)) {}
+    : today_(dates.today_no), leap_flag_(dates.leap_flag), next_leap_flag_(LeapYear(current_year + 1)) {}
 
 void DueCollector::Add(const ReminderRecord& r) {
-  if (IsDue(r.DayNo, r.Warn, today_)) this_year_.push_back({r.DayNo, r, false, false});
+  if (IsDue(r.day_no, r.warn, today_)) this_year_.push_back({r.day_no, r, false, false});
   const std::int32_t v = NextYearDayNo(r, leap_flag_, next_leap_flag_);
-  if (IsDue(v, r.Warn, today_)) next_year_.push_back({v, r, false, true});
+  if (IsDue(v, r.warn, today_)) next_year_.push_back({v, r, false, true});
 }
 
 DueTable DueCollector::Take() {

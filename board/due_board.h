@@ -22,7 +22,7 @@ class Grid;
 
 // One due occurrence of a record.
 struct DueEntry {
-  std::int32_t day_no = 0;  // this year's DayNo, or next year's (NextYearDayNo)
+  std::int32_t day_no = 0;  // this year's day_no, or next year's (NextYearDayNo)
   ReminderRecord record;
   bool taken = false;       // already on the board
   bool next_year = false;   // next year's occurrence: its anniversary is a year on
@@ -51,10 +51,10 @@ BoardRows EmptyBoardRows();
 std::int32_t NextYearDayNo(const ReminderRecord& record, int leap_flag, int next_leap_flag);
 
 // Goes through every whole record of records twice: this year's occurrence
-// (day number DayNo) of every record that is due, then next year's
+// (day_no) of every record that is due, then next year's
 // (NextYearDayNo, with the leap flags of current_year and the year after),
-// and returns them. An occurrence d days away from dates.TodayNo (d >= 0) is
-// due when d <= 1 or d < Warn.
+// and returns them. An occurrence d days away from dates.today_no (d >= 0) is
+// due when d <= 1 or d < warn.
 DueTable CollectDue(const RecordSet& records, const DateContext& dates, int current_year);
 
 // What CollectDue does, one record at a time, for a caller that goes through

@@ -28,7 +28,7 @@ Board BuildBoard(DataFileWorld& world) {
   Board b;
   b.table = EmptyBoardRows();
   b.due = CollectDue(world.data.ReadAll(), world.dates, world.clock.Now().year);
-  const OrderResult result = OrderDue(b.due, world.dates.TodayNo, world.clock.Now().year, b.table);
+  const OrderResult result = OrderDue(b.due, world.dates.today_no, world.clock.Now().year, b.table);
   b.turns = result.turns;
   for (int r = 1; r <= result.rows; ++r) {
     const BoardRow& row = b.table[static_cast<std::size_t>(r)];

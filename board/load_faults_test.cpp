@@ -47,7 +47,7 @@ BoardRows BoardOf(const std::vector<ReminderRecord>& records) {
   w.Store(records, false);
   DueTable due = CollectDue(w.data.ReadAll(), w.dates, kTestNow.year);
   BoardRows rows = EmptyBoardRows();
-  OrderDue(due, w.dates.TodayNo, kTestNow.year, rows);
+  OrderDue(due, w.dates.today_no, kTestNow.year, rows);
   return rows;
 }
 

@@ -70,7 +70,7 @@ const std::string& DataPath() {
 bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 bool Moves(const ReminderRecord& r) {
-  return r.Repeat[1] == ' ' && (r.Repeat[0] == 'M' || r.Repeat[0] == 'W' || r.Repeat[0] == 'D');
+  return r.repeat[1] == ' ' && (r.repeat[0] == 'M' || r.repeat[0] == 'W' || r.repeat[0] == 'D');
 }
 
 // How far ahead a board row lies: " Today" 0, " Tomorrow" 1, " In n Days   " n.
@@ -93,21 +93,21 @@ std::vector<std::array<std::string, 3>> ExpectedRows(const std::vector<ReminderR
   std::vector<Entry> entries;
   const auto take = [&](long v, const ReminderRecord& r, int years) {
     const long d = v - today;
-    if (d >= 0 && (d <= 1 || d < r.Warn)) entries.push_back({v, &r, years});
+    if (d >= 0 && (d <= 1 || d < r.warn)) entries.push_back({v, &r, years});
   };
-  for (const ReminderRecord& r : records) take(r.DayNo, r, year);
+  for (const ReminderRecord& r : records) take(r.day_no, r, year);
   for (const ReminderRecord& r : records) {
     // Next year: after this year's 365 or 366 days, and next year's leap day
     // for dates from March on.
-    const bool after_february = r.Month >= 3 && r.Month <= 12;
-    take(r.DayNo + 365L + (after_february ? IsLeapYear(year + 1) : IsLeapYear(year)), r, year + 1);
+    const bool after_february = r.month >= 3 && r.month <= 12;
+    take(r.day_no + 365L + (after_february ? IsLeapYear(year + 1) : IsLeapYear(year)), r, year + 1);
   }
   const auto row = [&](const Entry& e) {
     std::array<std::string, 3> cells;
     const long d = e.v - today;
     cells[0] = d == 0 ? " Today" : d == 1 ? " Tomorrow" : " In " + std::to_string(d) + " Days   ";
-    cells[1] = Trim(FieldText(e.r->Event));
-    if (e.r->Ann != 0) cells[2] = std::to_string(e.years - e.r->Ann) + " Years";
+    cells[1] = Trim(FieldText(e.r->event));
+    if (e.r->ann != 0) cells[2] = std::to_string(e.years - e.r->ann) + " Years";
     return cells;
   };
   if (entries.empty()) return {{"  ", kNoEvents, ""}};
@@ -165,10 +165,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   DueTable reference_due = due;
   rows.assign(kDueTableRows, BoardRow{});  // as EmptyBoardRows()
-  const OrderResult result = OrderDue(due, dates.TodayNo, year, rows);
+  const OrderResult result = OrderDue(due, dates.today_no, year, rows);
 
   reference.assign(kDueTableRows, BoardRow{});
-  const OrderResult expected = reference::OrderDueByTurns(reference_due, dates.TodayNo, year, reference);
+  const OrderResult expected = reference::OrderDueByTurns(reference_due, dates.today_no, year, reference);
   CHECK(result.rows == expected.rows);
   CHECK(result.turns == expected.turns && result.turns >= 1);
   CHECK(rows == reference);
@@ -191,16 +191,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ReminderRecord b = DecodeRecord(reinterpret_cast<const std::uint8_t*>(before.data() + at));
     const ReminderRecord a = DecodeRecord(reinterpret_cast<const std::uint8_t*>(after.data() + at));
     if (!Moves(b)) {
-      CHECK(a.Month == (b.Month == 13 ? 1 : b.Month));
-      CHECK(a.Day == b.Day);
+      CHECK(a.month == (b.month == 13 ? 1 : b.month));
+      CHECK(a.day == b.day);
     }
-    if (a.Month < 1 || a.Month > 12) CHECK(a.DayNo == b.DayNo);
+    if (a.month < 1 || a.month > 12) CHECK(a.day_no == b.day_no);
     CHECK(a == reference::RollByLoads(b, dates, clock.Now()));
   }
 
   // The board holds the due occurrences of the records as the load left them.
   const std::vector<ReminderRecord> records = DecodeRecords(after);
-  const auto expected_rows = ExpectedRows(records, year, dates.TodayNo);
+  const auto expected_rows = ExpectedRows(records, year, dates.today_no);
   CHECK(static_cast<int>(expected_rows.size()) == result.rows);
   for (int r = 1; r <= result.rows; ++r) {
     const auto& e = expected_rows[static_cast<std::size_t>(r - 1)];

@@ -7,35 +7,35 @@ bool IsCode(const std::array<char, 2>& repeat, char letter) {
   return repeat[0] == letter && repeat[1] == ' ';
 }
 
-// A new Day that does not fit 16 bits (only a stored Day near the ends of
+// A new day that does not fit 16 bits (only a stored day near the ends of
 // the range can give one) leaves the record where it is.
 bool Fits16(int value) { return value >= INT16_MIN && value <= INT16_MAX; }
 
-// The monthly rule: Day stays, Month moves on by one when the day has gone.
+// The monthly rule: day stays, month moves on by one when the day has gone.
 void MoveMonthly(ReminderRecord& r, int tm, int td) {
-  const int m = r.Month, d = r.Day;
+  const int m = r.month, d = r.day;
   if (m == tm && d >= td) return;                     // due later this month, or today
-  if (tm == 12 && m == 12 && d < td) { r.Month = 1; return; }
+  if (tm == 12 && m == 12 && d < td) { r.month = 1; return; }
   if (tm == 12 && m == 1) return;                     // next year's January
-  if (tm == 1 && m == 12) { r.Month = 1; return; }
-  if (m == tm && d < td) { r.Month = static_cast<std::int16_t>(m + 1); return; }
-  if (m < tm) { r.Month = static_cast<std::int16_t>(m + 1); return; }
+  if (tm == 1 && m == 12) { r.month = 1; return; }
+  if (m == tm && d < td) { r.month = static_cast<std::int16_t>(m + 1); return; }
+  if (m < tm) { r.month = static_cast<std::int16_t>(m + 1); return; }
   // m > tm: later this year.
 }
 
 void SetMonthDay(ReminderRecord& r, int month, int day) {
   if (!Fits16(day)) return;
-  r.Month = static_cast<std::int16_t>(month);
-  r.Day = static_cast<std::int16_t>(day);
+  r.month = static_cast<std::int16_t>(month);
+  r.day = static_cast<std::int16_t>(day);
 }
 
 // In January, a weekly reminder still on a December day is last December's:
 // it goes on by whole weeks from that day to the first one on or after today
 // (6 days ahead at most), stored as the real date, in January or in the first
-// days of February. A Day of 0 or below stands for a day of November and is
+// days of February. A day of 0 or below stands for a day of November and is
 // counted the same way.
 void MoveLastDecember(ReminderRecord& r, int td, const std::array<std::int16_t, 13>& dim) {
-  const int d = r.Day;
+  const int d = r.day;
   const int behind = dim[12] - d + td;  // days from that day to today, at least 1
   const int weeks = (behind + 6) / 7;
   const int january_day = d + 7 * weeks - dim[12];
@@ -43,10 +43,10 @@ void MoveLastDecember(ReminderRecord& r, int td, const std::array<std::int16_t, 
   else SetMonthDay(r, 2, january_day - dim[1]);
 }
 
-// The weekly rule: one week on. Month and Day are not kept normalised: a Day
+// The weekly rule: one week on. The month and day are not kept normalised: a day
 // of 0 or below stands for a day of the month before.
 void MoveWeekly(ReminderRecord& r, int tm, int td, const std::array<std::int16_t, 13>& dim) {
-  const int m = r.Month, d = r.Day;
+  const int m = r.month, d = r.day;
   const int dim_today = dim[tm];
   if (m == tm && d >= td) return;                     // due later this month, or today
   if (tm == 12 && m == 1) return;                     // next year's January
@@ -57,7 +57,7 @@ void MoveWeekly(ReminderRecord& r, int tm, int td, const std::array<std::int16_t
   if (m == tm && d < td && dim_today < d + 7) { SetMonthDay(r, m + 1, d - dim_today + 7); return; }
   if (m == tm && d < td) { SetMonthDay(r, m, d + 7); return; }
   // m < tm: the length of the reminder's own month. A month below 0 has no
-  // length in the table; such a record only has its DayNo recomputed.
+  // length in the table; such a record only has its day_no recomputed.
   if (m < 0 || m >= static_cast<int>(dim.size())) return;
   SetMonthDay(r, m + 1, d - dim[m] + 7);
 }
@@ -66,15 +66,15 @@ void MoveWeekly(ReminderRecord& r, int tm, int td, const std::array<std::int16_t
 
 void RollRecord(ReminderRecord& r, const DateContext& dates, const DateTime& today) {
   const int tm = today.month, td = today.day;
-  if (IsCode(r.Repeat, 'M')) {
+  if (IsCode(r.repeat, 'M')) {
     MoveMonthly(r, tm, td);
-  } else if (IsCode(r.Repeat, 'W')) {
-    MoveWeekly(r, tm, td, dates.DaysInMonth);
-  } else if (IsCode(r.Repeat, 'D')) {
-    r.Month = static_cast<std::int16_t>(tm);
-    r.Day = static_cast<std::int16_t>(td);
+  } else if (IsCode(r.repeat, 'W')) {
+    MoveWeekly(r, tm, td, dates.days_in_month);
+  } else if (IsCode(r.repeat, 'D')) {
+    r.month = static_cast<std::int16_t>(tm);
+    r.day = static_cast<std::int16_t>(td);
   }
-  ComputeDayNo(r, dates.LeapFlag);
+  ComputeDayNo(r, dates.leap_flag);
 }
 
 bool RollToNextOccurrence(ReminderRecord& r, const DateContext& dates, const DateTime& today) {

@@ -12,9 +12,9 @@
 namespace tolvek {
 
 // One move of the record by its repeat code: "M " a month, "W " a week, "D "
-// to today; any other code stays. Then its DayNo is recomputed, which stores
-// a Month of 13 as 1. dates must be today's: DaysInMonth of the current
-// year, its LeapFlag. A reminder several steps behind needs several moves.
+// to today; any other code stays. Then its day_no is recomputed, which stores
+// a month of 13 as 1. dates must be today's: days_in_month of the current
+// year, its leap_flag. A reminder several steps behind needs several moves.
 void RollRecord(ReminderRecord& record, const DateContext& dates, const DateTime& today);
 
 // Enough moves for any date of the year to reach today.
@@ -24,7 +24,7 @@ inline constexpr int kMaxRollSteps = 60;
 // at its next occurrence, on or after today; at most kMaxRollSteps moves.
 // Returns false when the record was still changing then: it stays where the
 // last move put it, and the next load goes on from there. (Only records
-// whose Day lies far outside any month take that long.)
+// whose day lies far outside any month take that long.)
 bool RollToNextOccurrence(ReminderRecord& record, const DateContext& dates, const DateTime& today);
 
 // Visits every whole record of records (the data file as the load read it,

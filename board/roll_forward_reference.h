@@ -11,16 +11,16 @@
 
 namespace tolvek::reference {
 
-// One load's move of the record, then its DayNo.
+// One load's move of the record, then its day_no.
 inline ReminderRecord LoadOnce(ReminderRecord r, const DateContext& dates, const DateTime& today) {
-  const int m = r.Month, d = r.Day, tm = today.month, td = today.day;
-  const auto dim = [&](int month) { return static_cast<int>(dates.DaysInMonth[month]); };
+  const int m = r.month, d = r.day, tm = today.month, td = today.day;
+  const auto dim = [&](int month) { return static_cast<int>(dates.days_in_month[month]); };
   const auto set = [&](int month, int day) {
     if (day < INT16_MIN || day > INT16_MAX) return;
-    r.Month = static_cast<std::int16_t>(month);
-    r.Day = static_cast<std::int16_t>(day);
+    r.month = static_cast<std::int16_t>(month);
+    r.day = static_cast<std::int16_t>(day);
   };
-  const std::string repeat(r.Repeat.begin(), r.Repeat.end());
+  const std::string repeat(r.repeat.begin(), r.repeat.end());
   if (repeat == "M ") {
     if (m == tm && d >= td) {
     } else if (tm == 12 && m == 12 && d < td) {
@@ -37,7 +37,7 @@ inline ReminderRecord LoadOnce(ReminderRecord r, const DateContext& dates, const
     if (m == tm && d >= td) {
     } else if (tm == 12 && m == 1) {
     } else if (tm == 1 && m == 12 && d <= 31) {
-      // Last December's day (or November's, for a Day of 0 or below), a
+      // Last December's day (or November's, for a day of 0 or below), a
       // week at a time until today is reached.
       int january_day = d - 31;
       while (january_day < td) january_day += 7;
@@ -58,7 +58,7 @@ inline ReminderRecord LoadOnce(ReminderRecord r, const DateContext& dates, const
   } else if (repeat == "D ") {
     set(tm, td);
   }
-  ComputeDayNo(r, dates.LeapFlag);
+  ComputeDayNo(r, dates.leap_flag);
   return r;
 }
 

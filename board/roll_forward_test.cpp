@@ -86,18 +86,18 @@ const std::vector<Case> kCases = {
     {"weekly in a later month stays", Day(2026, 3, 10), "W ", 6, 1, {6, 1, 152}},
     // Months outside the table.
     {"weekly month 13: month 1, then week by week", Day(2026, 3, 10), "W ", 13, 5, {3, 16, 75}},
-    {"weekly month 14 stays, DayNo kept", Day(2026, 3, 10), "W ", 14, 5, {14, 5, 77}, 77},
-    {"weekly month -1 keeps month and day, DayNo kept", Day(2026, 3, 10), "W ", -1, 5, {-1, 5, 123}, 123},
+    {"weekly month 14 stays, day_no kept", Day(2026, 3, 10), "W ", 14, 5, {14, 5, 77}, 77},
+    {"weekly month -1 keeps month and day, day_no kept", Day(2026, 3, 10), "W ", -1, 5, {-1, 5, 123}, 123},
     {"weekly month -32768 keeps month and day", Day(2026, 3, 10), "W ", -32768, -32768,
      {-32768, -32768, 7}, 7},
     {"monthly month -5 climbs to April", Day(2026, 3, 10), "M ", -5, 5, {4, 5, 95}, 9},
     // Days and day numbers that would not fit 16 bits.
     {"weekly day -32768 would fall below the range", Day(2026, 3, 10), "W ", 1, -32768,
      {1, -32768, -32768}},
-    {"one-time day 32767 in March: DayNo kept", Day(2026, 3, 10), "  ", 3, 32767, {3, 32767, 42}, 42},
-    {"monthly day 32500: DayNo of the last month that fits", Day(2026, 12, 10), "M ", 1, 32500,
+    {"one-time day 32767 in March: day_no kept", Day(2026, 3, 10), "  ", 3, 32767, {3, 32767, 42}, 42},
+    {"monthly day 32500: day_no of the last month that fits", Day(2026, 12, 10), "M ", 1, 32500,
      {1, 32500, 32500}, 0},
-    {"monthly day 32500 climbing past the range keeps the last DayNo that fit", Day(2026, 11, 10), "M ",
+    {"monthly day 32500 climbing past the range keeps the last day_no that fit", Day(2026, 11, 10), "M ",
      8, 32500, {11, 32500, 32743}, 0},
     // Still moving after the most steps a load takes: left where the last one put it.
     {"weekly day -30000 in today's month", Day(2026, 3, 10), "W ", 3, -30000, {3, -29580, -29521}},
@@ -111,14 +111,14 @@ TEST(RollForwardTest, OneLoadBringsEveryReminderToItsNextOccurrence) {
     world.Store({stored}, false);
     Roll(world);
     const ReminderRecord r = world.Slot(1);
-    EXPECT_EQ(r.Month, c.after.month);
-    EXPECT_EQ(r.Day, c.after.day);
-    EXPECT_EQ(r.DayNo, c.after.day_no);
+    EXPECT_EQ(r.month, c.after.month);
+    EXPECT_EQ(r.day, c.after.day);
+    EXPECT_EQ(r.day_no, c.after.day_no);
     // The rest of the record passes through.
-    EXPECT_EQ(r.Warn, 4);
-    EXPECT_EQ(FieldText(r.Event), "Event" + std::string(25, ' '));
-    EXPECT_EQ(FieldText(r.Repeat), c.repeat);
-    EXPECT_EQ(r.Ann, 1990);
+    EXPECT_EQ(r.warn, 4);
+    EXPECT_EQ(FieldText(r.event), "Event" + std::string(25, ' '));
+    EXPECT_EQ(FieldText(r.repeat), c.repeat);
+    EXPECT_EQ(r.ann, 1990);
     // Exactly where loads moving a step at a time would finally leave it.
     EXPECT_EQ(r, reference::RollByLoads(stored, world.dates, c.today));
     EXPECT_EQ(world.Count(), 1);
@@ -168,7 +168,7 @@ TEST(RollForwardTest, RandomRecordsEndWhereRepeatedLoadsLeaveThem) {
     const int year = std::uniform_int_distribution<int>(2023, 2029)(rng);
     const int month = std::uniform_int_distribution<int>(1, 12)(rng);
     const DateContext first = reference::DatesFor(Day(year, month, 1));
-    const DateTime on = Day(year, month, std::uniform_int_distribution<int>(1, first.DaysInMonth[month])(rng));
+    const DateTime on = Day(year, month, std::uniform_int_distribution<int>(1, first.days_in_month[month])(rng));
     const DateContext dates = reference::DatesFor(on);
     const int m = rng() % 8 ? std::uniform_int_distribution<int>(-2, 15)(rng) : odd[rng() % 6];
     const int d = rng() % 8 ? std::uniform_int_distribution<int>(-40, 40)(rng) : odd[rng() % 6];
@@ -178,7 +178,7 @@ TEST(RollForwardTest, RandomRecordsEndWhereRepeatedLoadsLeaveThem) {
     RollToNextOccurrence(r, dates, on);
     ASSERT_EQ(r, reference::RollByLoads(stored, dates, on))
         << year << "-" << month << "-" << on.day << " record " << m << "/" << d << " "
-        << FieldText(stored.Repeat);
+        << FieldText(stored.repeat);
   }
 }
 
@@ -191,12 +191,12 @@ TEST(RollForwardTest, EveryRealDateSettlesWithinTheStepsOfOneLoad) {
   for (int year : {2024, 2026}) {
     for (int tm = 1; tm <= 12; ++tm) {
       const DateContext first = reference::DatesFor(Day(year, tm, 1));
-      for (int td = 1; td <= first.DaysInMonth[tm]; ++td) {
+      for (int td = 1; td <= first.days_in_month[tm]; ++td) {
         const DateTime today = Day(year, tm, td);
         const DateContext dates = reference::DatesFor(today);
-        const int today_no = dates.TodayNo;
+        const int today_no = dates.today_no;
         for (int m = 1; m <= 12; ++m) {
-          for (int d = 1; d <= first.DaysInMonth[m]; ++d) {
+          for (int d = 1; d <= first.days_in_month[m]; ++d) {
             const bool behind =
                 ((m < tm || (m == tm && d < td)) && !(tm == 12 && m == 1)) || (tm == 1 && m == 12);
             const std::string where = std::to_string(year) + "-" + std::to_string(tm) + "-" +
@@ -207,11 +207,11 @@ TEST(RollForwardTest, EveryRealDateSettlesWithinTheStepsOfOneLoad) {
             ASSERT_TRUE(RollToNextOccurrence(monthly, dates, today)) << where;
             if (!behind) continue;
             // In December, January is next year's.
-            const int day_no = weekly.DayNo + (tm == 12 && weekly.Month == 1 ? 365 + dates.LeapFlag : 0);
+            const int day_no = weekly.day_no + (tm == 12 && weekly.month == 1 ? 365 + dates.leap_flag : 0);
             EXPECT_GE(day_no, today_no) << where;
             EXPECT_LT(day_no, today_no + 7) << where;
-            EXPECT_EQ(monthly.Month, d >= td ? tm : tm % 12 + 1) << where;
-            EXPECT_EQ(monthly.Day, d) << where;
+            EXPECT_EQ(monthly.month, d >= td ? tm : tm % 12 + 1) << where;
+            EXPECT_EQ(monthly.day, d) << where;
           }
         }
       }
@@ -230,10 +230,10 @@ TEST(RollForwardTest, VisitsWholeRecordsOnlyAndKeepsTheirOrder) {
     std::fclose(f);
   }
   EXPECT_EQ(Roll(world), 3);
-  EXPECT_EQ(FieldText(world.Slot(1).Event).substr(0, 5), "first");
-  EXPECT_EQ(FieldText(world.Slot(2).Event).substr(0, 6), "second");
-  EXPECT_EQ(world.Slot(2).DayNo, 69);
-  EXPECT_EQ(world.Slot(3).DayNo, 185);
+  EXPECT_EQ(FieldText(world.Slot(1).event).substr(0, 5), "first");
+  EXPECT_EQ(FieldText(world.Slot(2).event).substr(0, 6), "second");
+  EXPECT_EQ(world.Slot(2).day_no, 69);
+  EXPECT_EQ(world.Slot(3).day_no, 185);
   EXPECT_EQ(std::filesystem::file_size(world.path()), 3u * 42 + 16);
   std::FILE* f = std::fopen(world.path().c_str(), "rb");
   std::fseek(f, 3 * 42, SEEK_SET);
@@ -254,13 +254,13 @@ TEST(RollForwardTest, EmptyFileIsNeitherReadNorWritten) {
 
 TEST(RollForwardTest, NeverEmptiedSlotsAreWrittenBackAsRecords) {
   // A slot that was never written reads as the empty record (month 0, day 0)
-  // and is written back: month 0 has no day number, so DayNo stays 0.
+  // and is written back: month 0 has no day number, so day_no stays 0.
   DataFileWorld world(Day(2026, 3, 10));
   world.Store({});
   world.data.Write(2, MakeRecord(3, 10, 0, "x", "D "));
   Roll(world);
   EXPECT_EQ(world.Slot(1), ReminderRecord{});
-  EXPECT_EQ(world.Slot(2).DayNo, 69);
+  EXPECT_EQ(world.Slot(2).day_no, 69);
 }
 
 TEST(RollForwardTest, WritesBackOnlyTheRecordsItChanged) {
@@ -272,8 +272,8 @@ TEST(RollForwardTest, WritesBackOnlyTheRecordsItChanged) {
   world.data.Write(1, DatedRecord(3, 20, 0, "one-time"));
   world.data.Write(3, DatedRecord(7, 4, 0, "annual", "A "));
   EXPECT_EQ(Roll(world), 2);  // the weekly one and the stale day number
-  EXPECT_EQ(world.Slot(2).Day, 10);
-  EXPECT_EQ(world.Slot(4).DayNo, 1);
+  EXPECT_EQ(world.Slot(2).day, 10);
+  EXPECT_EQ(world.Slot(4).day_no, 1);
   // A second load finds nothing to move.
   EXPECT_EQ(Roll(world), 0);
 }

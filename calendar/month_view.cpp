@@ -54,14 +54,14 @@ MonthView::MonthView(QWidget* form, App& app) : form_(form), app_(app) {
   for (int k = 0; k < kCells; ++k) {
     Label* cell = new Label(form, "88", 240 + 360 * (k % 7), 3480 + 240 * (k / 7), 255, 225,
                             kWindowFont, kRight);
-    cell->Click = [this, k] { DayClick(k); };
-    cell->DblClick = [this, k] { DayDoubleClick(k); };
+    cell->on_click = [this, k] { DayClick(k); };
+    cell->on_double_click = [this, k] { DayDoubleClick(k); };
     day_cells[k] = cell;
   }
 
   year_bar = new ScrollBar(form, Qt::Vertical, 2880, 3480, 270, 1335, kFirstYear, kLastYear, 1, 10,
                            kFirstYear);
-  year_bar->Change = [this] { YearBarChange(); };
+  year_bar->on_change = [this] { YearBarChange(); };
   // Reachable from the keyboard too: the arrow keys step a year, Page Up and
   // Page Down ten.
   year_bar->setFocusPolicy(Qt::StrongFocus);
@@ -76,12 +76,12 @@ MonthView::MonthView(QWidget* form, App& app) : form_(form), app_(app) {
   for (int k = 0; k < 12; ++k) {
     Button* button = new Button(form, kButtonCaption[k], kButtonLeft[k % 6], k < 6 ? 5040 : 5280,
                                 435, 315, Style{kWindowBackground, kWindowText, "MS Serif", 6});
-    button->Click = [this, k] { MonthButtonClick(k); };
+    button->on_click = [this, k] { MonthButtonClick(k); };
     month_buttons[k] = button;
   }
   today_button = new Button(form, "Today", 2760, 5160, 615, 375,
                             Style{kButtonFace, kWindowText, "MS Serif", 8.25});
-  today_button->Click = [this] { TodayClick(); };
+  today_button->on_click = [this] { TodayClick(); };
 }
 
 std::uint32_t MonthView::CellBack(int index) const { return day_cells.at(index)->BackColor(); }
@@ -109,15 +109,15 @@ void MonthView::GoToToday() {
   going_to_today_ = true;
   year_bar->setValue(now.year);  // clamped to the bar's range
   going_to_today_ = false;
-  Highlight().TodayDay = static_cast<std::int16_t>(now.day);
-  Highlight().AutoToday = -1;
+  Highlight().today_day = static_cast<std::int16_t>(now.day);
+  Highlight().auto_today = -1;
 }
 
 void MonthView::StartHighlight() {
   MonthHighlight& h = Highlight();
-  h.HighlightIndex = 1;
-  h.NormalBack = CellBack(0);
-  h.NormalFore = CellFore(0);
+  h.highlight_index = 1;
+  h.normal_back = CellBack(0);
+  h.normal_fore = CellFore(0);
 }
 
 void MonthView::DrawMonth() {
@@ -137,19 +137,19 @@ void MonthView::DrawMonth() {
   DateContext shown;
   shown.FillDaysInMonth(y);
   const int first = WeekdayOf(y, m, 1);
-  const int length = shown.DaysInMonth[m];
+  const int length = shown.days_in_month[m];
   for (int d = 1; d <= length; ++d) {
     const int k = first + d - 1;
-    if (d == r.TodayDay && r.AutoToday != 0) {
+    if (d == r.today_day && r.auto_today != 0) {
       // As if the user had clicked today: the cell is still empty, so this
-      // clears SelectedDay and disarms AutoToday.
+      // clears selected_day and disarms auto_today.
       SelectCell(k, 0);
-    } else if (d == r.SelectedDay) {
+    } else if (d == r.selected_day) {
       MoveHighlight(k);
     }
     // A month shorter than the selected day or today's day: the highlight
     // follows every day and ends on the last one.
-    if (length < r.SelectedDay || length < r.TodayDay) MoveHighlight(k);
+    if (length < r.selected_day || length < r.today_day) MoveHighlight(k);
     day_cells[k]->setText(QString::number(d));
     day_cells[k]->setEnabled(true);
   }
@@ -157,10 +157,10 @@ void MonthView::DrawMonth() {
 
 void MonthView::MoveHighlight(int k) {
   MonthHighlight& r = Highlight();
-  if (r.HighlightIndex >= 0 && r.HighlightIndex < kCells)
-    day_cells[r.HighlightIndex]->SetColors(r.NormalBack, r.NormalFore);
-  r.HighlightIndex = static_cast<std::int16_t>(k);
-  day_cells.at(k)->SetColors(r.NormalFore, r.NormalBack);
+  if (r.highlight_index >= 0 && r.highlight_index < kCells)
+    day_cells[r.highlight_index]->SetColors(r.normal_back, r.normal_fore);
+  r.highlight_index = static_cast<std::int16_t>(k);
+  day_cells.at(k)->SetColors(r.normal_fore, r.normal_back);
 }
 
 void MonthView::SayShown() {
@@ -172,19 +172,19 @@ int MonthView::DayOf(int k) const {
   DateContext shown;
   shown.FillDaysInMonth(year_);
   const int day = k - WeekdayOf(year_, month_, 1) + 1;
-  return day >= 1 && day <= shown.DaysInMonth[month_] ? day : 0;
+  return day >= 1 && day <= shown.days_in_month[month_] ? day : 0;
 }
 
 void MonthView::SelectCell(int k, int day) {
-  Highlight().AutoToday = 0;
+  Highlight().auto_today = 0;
   MoveHighlight(k);
-  Highlight().SelectedDay = static_cast<std::int16_t>(day);
+  Highlight().selected_day = static_cast<std::int16_t>(day);
 }
 
 void MonthView::DayClick(int k) { SelectCell(k, DayOf(k)); }
 
 void MonthView::DayDoubleClick(int k) {
-  Highlight().AutoToday = 0;
+  Highlight().auto_today = 0;
   MoveHighlight(k);
 }
 
@@ -197,7 +197,7 @@ void MonthView::YearBarChange() {
 
 void MonthView::MonthButtonClick(int k) {
   month_ = k + 1;
-  Highlight().AutoToday = -1;
+  Highlight().auto_today = -1;
   DrawMonth();
   SayShown();
 }

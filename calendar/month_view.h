@@ -25,12 +25,12 @@ namespace tolvek {
 
 // The month view's highlight.
 struct MonthHighlight {
-  std::uint32_t NormalBack = 0;   // a day cell's colours when not highlighted
-  std::uint32_t NormalFore = 0;
-  std::int16_t HighlightIndex = 0;  // the highlighted cell
-  std::int16_t TodayDay = 0;        // today's day of the month, as of GoToToday
-  std::int16_t SelectedDay = 0;     // the day last clicked (0: none)
-  std::int16_t AutoToday = 0;       // nonzero: the next redraw clicks today's cell
+  std::uint32_t normal_back = 0;   // a day cell's colours when not highlighted
+  std::uint32_t normal_fore = 0;
+  std::int16_t highlight_index = 0;  // the highlighted cell
+  std::int16_t today_day = 0;        // today's day of the month, as of GoToToday
+  std::int16_t selected_day = 0;     // the day last clicked (0: none)
+  std::int16_t auto_today = 0;       // nonzero: the next redraw clicks today's cell
 };
 
 class MonthView {

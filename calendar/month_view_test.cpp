@@ -63,25 +63,25 @@ struct Rig {
     for (const QString& s : steps.split(';', Qt::SkipEmptyParts)) Run(s.trimmed());
   }
 
-  // Displayed year/month, highlighted cell=its caption, SelectedDay, AutoToday.
+  // Displayed year/month, highlighted cell=its caption, selected_day, auto_today.
   QString State() const {
     const MonthHighlight& r = view->Highlight();
     return QString("%1/%2 H%3=%4 S%5 A%6")
         .arg(view->ShownYear())
         .arg(view->ShownMonth())
-        .arg(r.HighlightIndex)
-        .arg(view->day_cells.at(r.HighlightIndex)->text())
-        .arg(r.SelectedDay)
-        .arg(r.AutoToday);
+        .arg(r.highlight_index)
+        .arg(view->day_cells.at(r.highlight_index)->text())
+        .arg(r.selected_day)
+        .arg(r.auto_today);
   }
 
-  // Exactly the cell HighlightIndex shows swapped colours.
+  // Exactly the cell highlight_index shows swapped colours.
   bool OneCellHighlighted() const {
     const MonthHighlight& r = view->Highlight();
     for (int k = 0; k < MonthView::kCells; ++k) {
-      const bool lit = k == r.HighlightIndex;
-      if (view->CellBack(k) != (lit ? r.NormalFore : r.NormalBack)) return false;
-      if (view->CellFore(k) != (lit ? r.NormalBack : r.NormalFore)) return false;
+      const bool lit = k == r.highlight_index;
+      if (view->CellBack(k) != (lit ? r.normal_fore : r.normal_back)) return false;
+      if (view->CellFore(k) != (lit ? r.normal_back : r.normal_fore)) return false;
     }
     return true;
   }
@@ -162,7 +162,7 @@ class MonthViewTest : public QObject {
         QCOMPARE(b->palette().color(QPalette::Button), ColorOf(want.back));
       }
     }
-    QVERIFY(v.day_cells[0]->Click && v.day_cells[41]->DblClick);
+    QVERIFY(v.day_cells[0]->on_click && v.day_cells[41]->on_double_click);
 
     // The year scroll bar: vertical, 1753 at the top, arrows 1, track 10.
     QCOMPARE(v.year_bar->geometry(), QRect(Px(2880), Px(3480), Px(270), Px(1335)));
@@ -265,20 +265,20 @@ class MonthViewTest : public QObject {
         << mar10 << "load" << "click 20" << "2026/3 H19=20 S20 A0";
 
     // Month buttons and a month shorter than today's day.
-    QTest::newRow("31st, Feb: last day, AutoToday stays armed")
+    QTest::newRow("31st, Feb: last day, auto_today stays armed")
         << mar31 << "load" << "Feb" << "2026/2 H27=28 S0 A-1";
     QTest::newRow("31st, Feb, Mar: the 31st again")
         << mar31 << "load; Feb" << "Mar" << "2026/3 H30=31 S0 A0";
     QTest::newRow("31st, Feb of a leap year: the 29th")
         << QDate(2024, 1, 31) << "load" << "Feb" << "2024/2 H32=29 S0 A-1";
-    QTest::newRow("short month keeps SelectedDay")
+    QTest::newRow("short month keeps selected_day")
         << QDate(2026, 1, 31) << "load; click 12" << "Apr" << "2026/4 H32=30 S12 A-1";
 
     // The year scroll bar's four outcomes.
     QTest::newRow("year: armed and long enough: today's day, flag consumed")
         << QDate(2023, 3, 29) << "load; Feb" << "year+1"
         << "2024/2 H32=29 S0 A0";
-    QTest::newRow("year: 29th selected, common year: the 28th, SelectedDay kept")
+    QTest::newRow("year: 29th selected, common year: the 28th, selected_day kept")
         << QDate(2024, 2, 10) << "load; click 29" << "year+1" << "2025/2 H33=28 S29 A0";
     QTest::newRow("year: 29th selected, on to the next leap year: the 29th")
         << QDate(2024, 2, 10) << "load; click 29; year+1; year+1; year+1" << "year+1" << "2028/2 H30=29 S29 A0";
@@ -293,11 +293,11 @@ class MonthViewTest : public QObject {
         << QDate(2026, 4, 10) << "load" << "cell 0" << "2026/4 H12=10 S0 A0";
     QTest::newRow("empty cell after the last day: nothing")
         << QDate(2026, 4, 10) << "load; click 3" << "cell 41" << "2026/4 H5=3 S3 A0";
-    QTest::newRow("empty cell does not disarm AutoToday")
+    QTest::newRow("empty cell does not disarm auto_today")
         << mar31 << "load; Feb" << "cell 41" << "2026/2 H27=28 S0 A-1";
-    QTest::newRow("double-click keeps SelectedDay")
+    QTest::newRow("double-click keeps selected_day")
         << mar10 << "load; click 20" << "dbl 25" << "2026/3 H24=25 S20 A0";
-    QTest::newRow("double-click disarms AutoToday")
+    QTest::newRow("double-click disarms auto_today")
         << mar31 << "load; Feb" << "dbl 3" << "2026/2 H2=3 S0 A0";
   }
   void triggers() {
@@ -423,14 +423,14 @@ class MonthViewTest : public QObject {
       view->MonthButtonClick(0);  // January 2024
       QCOMPARE(view->day_cells[31]->text(), QString("31"));
       view->DayClick(31);  // 31 January 2024
-      QCOMPARE(int(view->Highlight().SelectedDay), 31);
+      QCOMPARE(int(view->Highlight().selected_day), 31);
     }
     QWidget host;
     auto view = open(host);
     QCOMPARE(view->ShownText(), QString("March 2026"));
-    QCOMPARE(int(view->Highlight().HighlightIndex), 9);
-    QCOMPARE(int(view->Highlight().SelectedDay), 0);
-    QCOMPARE(int(view->Highlight().AutoToday), 0);
+    QCOMPARE(int(view->Highlight().highlight_index), 9);
+    QCOMPARE(int(view->Highlight().selected_day), 0);
+    QCOMPARE(int(view->Highlight().auto_today), 0);
   }
 
   // Real input through the window: clicks at the controls' positions.

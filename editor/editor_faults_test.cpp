@@ -29,7 +29,7 @@ std::vector<ReminderRecord> OldSet() {
 std::vector<std::string> Contents(const std::vector<ReminderRecord>& records) {
   std::vector<std::string> out;
   for (ReminderRecord r : records) {
-    r.DayNo = 0;
+    r.day_no = 0;
     const RecordBytes b = EncodeRecord(r);
     out.emplace_back(reinterpret_cast<const char*>(b.data()), b.size());
   }
@@ -54,7 +54,7 @@ struct Command {
 
 void Pick(EditorWorld& w, int row) {
   w.editor->record_grid_->SetRow(row);
-  w.editor->record_grid_->Click();
+  w.editor->record_grid_->on_click();
 }
 
 std::vector<Command> Commands() {
@@ -171,8 +171,8 @@ class EditorFaultsTest : public QObject {
           else e->sort_button_->click();
           QVERIFY2(shown.size() == messages, qPrintable(where + ": " + QString::fromStdString(shown.back().text)));
           QVERIFY2(Contents(w.Stored()) == after_set, qPrintable(where));
-          QCOMPARE(std::size_t(e->RecCount), w.Stored().size());
-          for (int r = 1; r <= e->RecCount; ++r)
+          QCOMPARE(std::size_t(e->record_count_), w.Stored().size());
+          for (int r = 1; r <= e->record_count_; ++r)
             QCOMPARE(e->record_grid_->CellText(r, 3).toStdString(), EventOf(w.Stored()[r - 1]));
           QVERIFY(!std::filesystem::exists(w.world.PathOf(kSortWorkName)));
         }

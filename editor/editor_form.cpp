@@ -33,8 +33,8 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 // What the boxes of the new entry hold, as a record: numbers 0, texts blank.
 ReminderRecord NewEntryAsShown() {
   ReminderRecord r;
-  r.Event = FixedWidth<30>("");
-  r.Repeat = FixedWidth<2>("");
+  r.event = FixedWidth<30>("");
+  r.repeat = FixedWidth<2>("");
   return r;
 }
 
@@ -73,12 +73,12 @@ const char* const kEditorHeading =
     " Mo    Day   Warn                           Event                              Repeat   Ann ";
 
 std::array<QString, 6> RecordTexts(const ReminderRecord& r) {
-  return {NumberCell(r.Month),
-          NumberCell(r.Day),
-          NumberCell(r.Warn),
-          FromRecordText(Trim(FieldText(r.Event))),
-          FromRecordText(Trim(FieldText(r.Repeat))),
-          NumberCell(r.Ann)};
+  return {NumberCell(r.month),
+          NumberCell(r.day),
+          NumberCell(r.warn),
+          FromRecordText(Trim(FieldText(r.event))),
+          FromRecordText(Trim(FieldText(r.repeat))),
+          NumberCell(r.ann)};
 }
 
 QString SpokenRecord(const ReminderRecord& r, std::int32_t rec_no, std::int32_t count) {
@@ -86,8 +86,8 @@ QString SpokenRecord(const ReminderRecord& r, std::int32_t rec_no, std::int32_t 
                                     : QStringLiteral("%1 reminders stored").arg(count);
   if (rec_no > count) return QStringLiteral("New entry, the boxes are empty; ") + stored + ".";
   const std::array<QString, 6> texts = RecordTexts(r);
-  QString date = r.Month >= 1 && r.Month <= 12
-                     ? QLocale::c().monthName(r.Month) + " " + texts[1]
+  QString date = r.month >= 1 && r.month <= 12
+                     ? QLocale::c().monthName(r.month) + " " + texts[1]
                      : QStringLiteral("month %1 day %2").arg(texts[0], texts[1]);
   const QString repeat = texts[4] == "D"   ? QStringLiteral("daily")
                          : texts[4] == "W" ? QStringLiteral("weekly")
@@ -98,7 +98,7 @@ QString SpokenRecord(const ReminderRecord& r, std::int32_t rec_no, std::int32_t 
   QString spoken = QStringLiteral("Reminder %1 of %2: ").arg(rec_no).arg(count) + date + ", " +
                    (texts[3].isEmpty() ? QStringLiteral("no event text") : texts[3]) + ", " + repeat +
                    QStringLiteral(", warn %1 days").arg(texts[2]);
-  if (r.Ann != 0) spoken += ", year " + texts[5];
+  if (r.ann != 0) spoken += ", year " + texts[5];
   return spoken + ".";
 }
 
@@ -129,7 +129,7 @@ EditorForm::EditorForm(App& app)
   record_grid_->SetEntryRows(1);
   // Tab leaves the grid for the next control instead of moving between cells.
   record_grid_->setTabKeyNavigation(false);
-  record_grid_->Click = [this] { Run([this] { GridClick(); }); };
+  record_grid_->on_click = [this] { Run([this] { GridClick(); }); };
 
   const int box_left[7] = {120, 480, 1080, 1680, 2280, 6360, 7080};
   const int box_width[7] = {240, 495, 495, 495, 3975, 615, 615};
@@ -170,15 +170,15 @@ EditorForm::EditorForm(App& app)
   print_button_->setObjectName("print_button");
   help_button_->setObjectName("help_button");
 
-  add_button_->Click = [this] { Run([this] { AddClick(); }); };
-  delete_button_->Click = [this] { Run([this] { DeleteClick(); }); };
-  sort_button_->Click = [this] { Run([this] { SortClick(); }); };
+  add_button_->on_click = [this] { Run([this] { AddClick(); }); };
+  delete_button_->on_click = [this] { Run([this] { DeleteClick(); }); };
+  sort_button_->on_click = [this] { Run([this] { SortClick(); }); };
   // Return follows the file itself: without it, it still leaves.
-  return_button_->Click = [this] { Run([this] { ReturnClick(); }, false); };
-  next_button_->Click = [this] { Run([this] { NextClick(); }); };
-  previous_button_->Click = [this] { Run([this] { PreviousClick(); }); };
-  print_button_->Click = [this] { Run([this] { PrintClick(); }); };
-  help_button_->Click = [this] { Run([this] { HelpClick(); }, false); };
+  return_button_->on_click = [this] { Run([this] { ReturnClick(); }, false); };
+  next_button_->on_click = [this] { Run([this] { NextClick(); }); };
+  previous_button_->on_click = [this] { Run([this] { PreviousClick(); }); };
+  print_button_->on_click = [this] { Run([this] { PrintClick(); }); };
+  help_button_->on_click = [this] { Run([this] { HelpClick(); }, false); };
 
   clock_timer_ = new QTimer(this);
   clock_timer_->setObjectName("clock_timer");
@@ -253,12 +253,12 @@ void EditorForm::ReportChangedFile(StoreKind kind) {
   // The list shows the file as it is now, and the boxes stand for no record
   // of it: what they show is a new entry.
   try {
-    RecCount = std::max(app().data.Count(), 0);
+    record_count_ = std::max(app().data.Count(), 0);
     FillGrid();
   } catch (const FileError&) {
     // The list stays as it was; the change is what the user is told about.
   }
-  RecNo = RecCount + 1;
+  record_no_ = record_count_ + 1;
   loaded_stored_ = ReminderRecord{};
   loaded_shown_ = NewEntryAsShown();
   record_grid_->MarkRow(0);
@@ -276,7 +276,7 @@ void EditorForm::ReportChangedFile(StoreKind kind) {
 
 void EditorForm::Load() {
   CentreOnScreen();
-  RecNo = 1;
+  record_no_ = 1;
   try {
     app().data.FollowPath();
     ListRecords();
@@ -305,20 +305,20 @@ void EditorForm::Load() {
 }
 
 void EditorForm::LoadRecord() {
-  const ReminderRecord r = app().data.Read(RecNo);
+  const ReminderRecord r = app().data.Read(record_no_);
   loaded_stored_ = r;
-  field_boxes_[0]->setText(QString::fromStdString(NumberText(r.DayNo)));
+  field_boxes_[0]->setText(QString::fromStdString(NumberText(r.day_no)));
   const std::array<QString, 6> texts = RecordTexts(r);
   for (int i = 0; i < 6; ++i) field_boxes_[i + 1]->setText(texts[i]);
   // What the boxes hold now, as a record: the record as the boxes show it.
   loaded_shown_ = ReadFields();
   // The grid marks the record the boxes stand for (none for the new entry),
   // so that a screen reader, and the eye, find it there.
-  record_grid_->MarkRow(InNewEntry() ? 0 : RecNo);
+  record_grid_->MarkRow(InNewEntry() ? 0 : record_no_);
   // Moving the focus in from elsewhere selects the box's whole text.
   field_boxes_[1]->setFocus(Qt::OtherFocusReason);
   // The boxes changed under the user's hands: a screen reader says to what.
-  Announce(SpokenRecord(r, RecNo, RecCount));
+  Announce(SpokenRecord(r, record_no_, record_count_));
 }
 
 ReminderRecord EditorForm::ReadFields() {
@@ -335,22 +335,22 @@ ReminderRecord EditorForm::ReadFields() {
     return Utf8ToCp1252(utf8);
   };
   ReminderRecord r;
-  r.DayNo = number(0);
-  r.Month = number(1);
-  r.Day = number(2);
-  r.Warn = number(3);
-  r.Event = FixedWidth<30>(record_text(4));
-  r.Repeat = FixedWidth<2>(record_text(5));
-  r.Ann = number(6);
+  r.day_no = number(0);
+  r.month = number(1);
+  r.day = number(2);
+  r.warn = number(3);
+  r.event = FixedWidth<30>(record_text(4));
+  r.repeat = FixedWidth<2>(record_text(5));
+  r.ann = number(6);
   return r;
 }
 
-Expected EditorForm::LoadedAsListed() const { return Expected{listed_, RecNo, loaded_stored_}; }
+Expected EditorForm::LoadedAsListed() const { return Expected{listed_, record_no_, loaded_stored_}; }
 
 void EditorForm::SaveIfChanged() {
   ReminderRecord r = ReadFields();
   if (r == loaded_shown_) return;
-  ComputeDayNo(r, app().dates.LeapFlag);
+  ComputeDayNo(r, app().dates.leap_flag);
   // A reminder typed into the new entry becomes the record after the last
   // one, and counts, wherever the new entry stood: it writes over nothing.
   // A stored record is written over only where it still stands as loaded.
@@ -358,7 +358,7 @@ void EditorForm::SaveIfChanged() {
   // stored whole or not at all.
   const bool new_entry = InNewEntry();
   const std::int32_t stored = app().data.Count();
-  const std::int32_t slot = new_entry ? stored + 1 : RecNo;
+  const std::int32_t slot = new_entry ? stored + 1 : record_no_;
   Rewrite plan;
   plan.order = RewriteOrder::Slots;
   plan.count = std::max(stored, slot);
@@ -373,7 +373,7 @@ void EditorForm::SaveIfChanged() {
     // the file as it is now.
     FillGrid();
   }
-  RecNo = slot;
+  record_no_ = slot;
   record_grid_->SetRow(0);
 }
 
@@ -393,11 +393,11 @@ void EditorForm::FillGrid() {
   for (int c = 0; c < 6; ++c) grid->SetColWidth(c, kColumnTwips[c]);
   // Every record has its row, and the new entry the row below: the grid
   // grows past its laid-out rows.
-  if (grid->Rows() < RecCount + 2) grid->SetRows(RecCount + 2);
+  if (grid->Rows() < record_count_ + 2) grid->SetRows(record_count_ + 2);
   // The file read once, in one go, for the whole list.
   const RecordSet records = app().data.ReadAll();
   RecordsFingerprint listed;
-  for (std::int32_t slot = 1; slot <= RecCount; ++slot) {
+  for (std::int32_t slot = 1; slot <= record_count_; ++slot) {
     const ReminderRecord r = records.At(slot);
     listed.Add(r);
     ShowRow(slot, r);
@@ -405,7 +405,7 @@ void EditorForm::FillGrid() {
   listed_ = listed;
   // Rows below the last record show nothing, also when the file became
   // shorter than what was listed before.
-  for (int row = RecCount + 1; row < grid->Rows(); ++row) {
+  for (int row = record_count_ + 1; row < grid->Rows(); ++row) {
     bool filled = false;
     for (int c = 0; c < 6 && !filled; ++c) filled = !grid->CellText(row, c).isEmpty();
     if (!filled) continue;
@@ -419,36 +419,36 @@ void EditorForm::FillGrid() {
 }
 
 void EditorForm::ListRecords() {
-  RecCount = std::max(app().data.Count(), 0);
+  record_count_ = std::max(app().data.Count(), 0);
   // An empty file opens on the new entry with no record; Add stores the first.
   FillGrid();
-  RecNo = RecCount + 1;
+  record_no_ = record_count_ + 1;
 }
 
 void EditorForm::NextClick() {
   SaveIfChanged();
-  if (RecNo == RecCount) {
-    app().Message(this, "There are no records greater than  " + std::to_string(RecCount) + ".");
+  if (record_no_ == record_count_) {
+    app().Message(this, "There are no records greater than  " + std::to_string(record_count_) + ".");
   } else {
-    ++RecNo;
+    ++record_no_;
   }
   LoadRecord();
 }
 
 void EditorForm::PreviousClick() {
   SaveIfChanged();
-  if (RecNo == 1) {
+  if (record_no_ == 1) {
     app().Message(this, "There are no records less than 1.");
   } else {
-    --RecNo;
+    --record_no_;
   }
   LoadRecord();
 }
 
 void EditorForm::GridClick() {
   // Picking a record drops whatever was typed and not stored.
-  RecNo = record_grid_->Row();
-  if (RecNo <= 0) RecNo = 1;
+  record_no_ = record_grid_->Row();
+  if (record_no_ <= 0) record_no_ = 1;
   LoadRecord();
 }
 
@@ -516,7 +516,7 @@ void EditorForm::StartNewFileOnReturn() {
   // The file is gone: the typed reminder becomes the only record of a new
   // one, written over nothing.
   ReminderRecord r = ReadFields();
-  ComputeDayNo(r, app().dates.LeapFlag);
+  ComputeDayNo(r, app().dates.leap_flag);
   DataFile& data = app().data;
   data.Close();
   Rewrite plan;
@@ -545,7 +545,7 @@ void EditorForm::AddClick() {
   Rewrite plan;
   plan.count = stored + 1;
   if (!InNewEntry() && !(r == loaded_shown_)) {
-    plan.instead[RecNo] = r;
+    plan.instead[record_no_] = r;
     plan.expect = LoadedAsListed();
   }
   plan.instead[stored + 1] = r;
@@ -561,7 +561,7 @@ bool EditorForm::FileAsListed() {
   if (count != listed_.count()) return false;
   RecordsFingerprint now;
   for (std::int32_t slot = 1; slot <= count; ++slot) now.Add(records.At(slot));
-  return now == listed_ && records.At(RecNo) == loaded_stored_;
+  return now == listed_ && records.At(record_no_) == loaded_stored_;
 }
 
 void EditorForm::DeleteClick() {
@@ -575,7 +575,7 @@ void EditorForm::DeleteClick() {
                   MessageButtons::Ok, MessageIcon::Information);
     return;
   }
-  if (RecCount == 1) {
+  if (record_count_ == 1) {
     // Destroying the file takes every record in it: only the one listed.
     if (!FileAsListed()) throw FileChanged{StoreKind::Delete};
     const MessageAnswer answer =
@@ -600,11 +600,11 @@ void EditorForm::DeleteClick() {
     app().forms.EndNow();
     return;
   }
-  // The records after RecNo move down one slot: the others go, in their
+  // The records after record_no_ move down one slot: the others go, in their
   // order, into the sorted new file, and so the file is one record shorter.
   Rewrite plan;
   plan.count = app().data.Count();
-  plan.skip_slot = RecNo;
+  plan.skip_slot = record_no_;
   plan.expect = LoadedAsListed();
   RewriteFile(plan, StoreKind::Delete);
   // The row that falls out is blanked by the fill.
@@ -628,9 +628,9 @@ void EditorForm::RefreshAfterFailure() {
     // the old one's place.
     DataFile& data = app().data;
     if (!data.IsOpen()) data.Reopen();
-    RecCount = data.Count();
+    record_count_ = data.Count();
     FillGrid();
-    RecNo = RecCount + 1;
+    record_no_ = record_count_ + 1;
     LoadRecord();
   } catch (const FileError&) {
     // The first failure is the one the user is told about.
@@ -640,7 +640,7 @@ void EditorForm::RefreshAfterFailure() {
 
 void EditorForm::PrintClick() {
   // The boxes keep standing for the record they show: printing moves nothing.
-  PrintListing(app(), this, RecCount);
+  PrintListing(app(), this, record_count_);
 }
 
 void EditorForm::Tick() {
@@ -669,7 +669,7 @@ RewriteResult EditorForm::RewriteFile(const Rewrite& plan, StoreKind kind) {
   app().dates.SetToday(*app().services.clock);
   RewriteResult result;
   try {
-    RewriteDataFile(app().data, plan, app().dates.LeapFlag, DataFolder(), result);
+    RewriteDataFile(app().data, plan, app().dates.leap_flag, DataFolder(), result);
   } catch (const RecordsChanged&) {
     throw FileChanged{kind};
   } catch (const FileError& error) {
@@ -678,8 +678,8 @@ RewriteResult EditorForm::RewriteFile(const Rewrite& plan, StoreKind kind) {
     if (result.replaced) RefreshAfterFailure();
     throw StoreFailed{error, kind, result.replaced};
   }
-  RecCount = result.count;
-  RecNo = RecCount + 1;
+  record_count_ = result.count;
+  record_no_ = record_count_ + 1;
   return result;
 }
 

@@ -77,7 +77,7 @@ class EditorForm : public Form {
   // --- controls ---
   Label* heading_label_ = nullptr;  // the column heading over the grid
   Grid* record_grid_ = nullptr;     // every record, slot r in row r
-  // DayNo (hidden), Month, Day, Warn, Event, Repeat, Ann.
+  // day_no (hidden), Month, Day, Warn, Event, Repeat, Ann.
   std::array<TextBox*, 7> field_boxes_{};
   Button* add_button_ = nullptr;
   Button* delete_button_ = nullptr;
@@ -91,14 +91,14 @@ class EditorForm : public Form {
   QTimer* clock_timer_ = nullptr;
 
   // --- state ---
-  std::int32_t RecNo = 1;     // the slot the boxes stand for
-  std::int32_t RecCount = 0;  // records in the data file
+  std::int32_t record_no_ = 1;     // the slot the boxes stand for
+  std::int32_t record_count_ = 0;  // records in the data file
 
   // Whether the boxes stand for no stored record (the new entry).
-  bool InNewEntry() const { return RecNo > RecCount; }
+  bool InNewEntry() const { return record_no_ > record_count_; }
 
   // --- shared procedures ---
-  // Shows slot RecNo in the boxes and makes it the loaded record.
+  // Shows slot record_no_ in the boxes and makes it the loaded record.
   void LoadRecord();
   // The record the boxes hold. Throws BadBox for a numeric box that holds no
   // number, and for a text box with characters a record cannot hold.
@@ -108,7 +108,7 @@ class EditorForm : public Form {
   // written over only while the file still holds the records listed and, in
   // its slot, the record loaded (see RecordsChanged).
   void SaveIfChanged();
-  // Fills grid rows 1..RecCount from the file and notes what it listed.
+  // Fills grid rows 1..record_count_ from the file and notes what it listed.
   void FillGrid();
   // Rewrites the data file in ascending day-number order.
   void SortFile();
@@ -141,11 +141,11 @@ class EditorForm : public Form {
   bool Typed();
   // Shows record r in grid row `slot`, growing the grid.
   void ShowRow(std::int32_t slot, const ReminderRecord& r);
-  // Writes the data file anew by plan (see editor/file_rewrite.h); RecCount
+  // Writes the data file anew by plan (see editor/file_rewrite.h); record_count_
   // follows the new file once it has taken the old one's place. Throws
   // StoreFailed for a failed file operation, RecordsChanged as the rewrite.
   RewriteResult RewriteFile(const Rewrite& plan, StoreKind kind = StoreKind::Store);
-  // What a rewrite that writes over or leaves out record RecNo expects.
+  // What a rewrite that writes over or leaves out record record_no_ expects.
   Expected LoadedAsListed() const;
   // After a failed Add, Delete or Sort: list and load what the file holds.
   void RefreshAfterFailure();
@@ -158,7 +158,7 @@ class EditorForm : public Form {
   // Return with no data file any more and a reminder typed: a new data file
   // is started, holding it. Throws StoreFailed.
   void StartNewFileOnReturn();
-  // Whether the file still holds the records listed, and in slot RecNo the
+  // Whether the file still holds the records listed, and in slot record_no_ the
   // record loaded; reads it whole.
   bool FileAsListed();
   // Leaves the editor for the main window, which is loaded afresh.

@@ -138,8 +138,8 @@ class EditorFormTest : public QObject {
     QVERIFY(!w.app().forms.IsLoaded(FormId::Calendar));
     QVERIFY(e->isVisible());
     QVERIFY(!e->Hourglass());
-    QCOMPARE(e->RecCount, 3);
-    QCOMPARE(e->RecNo, 4);
+    QCOMPARE(e->record_count_, 3);
+    QCOMPARE(e->record_no_, 4);
     QCOMPARE(e->record_grid_->Row(), 0);
     QCOMPARE(e->record_grid_->CellText(1, 3), QString("New year party"));
     QCOMPARE(e->record_grid_->CellText(2, 4), QString("A"));
@@ -156,12 +156,12 @@ class EditorFormTest : public QObject {
     EditorForm* e = w.Open();
     w.CountWrites();
     e->next_button_->click();  // new entry: further on, no message
-    QCOMPARE(e->RecNo, 5);
+    QCOMPARE(e->record_no_, 5);
     QVERIFY(w.world.messages.shown.empty());
     QCOMPARE(w.Boxes(), (QStringList{"0", "0", "0", "", "", "0"}));
     e->previous_button_->click();
     e->previous_button_->click();
-    QCOMPARE(e->RecNo, 3);
+    QCOMPARE(e->record_no_, 3);
     QCOMPARE(w.Boxes(), (QStringList{"7", "4", "10", "Picnic", "M", "1990"}));
     e->next_button_->click();  // on the last record
     QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
@@ -170,12 +170,12 @@ class EditorFormTest : public QObject {
     QCOMPARE(m.title, std::string("Tolvek"));
     QCOMPARE(m.buttons, MessageButtons::Ok);
     QCOMPARE(m.icon, MessageIcon::None);
-    QCOMPARE(e->RecNo, 3);
+    QCOMPARE(e->record_no_, 3);
     QCOMPARE(w.Boxes()[3], QString("Picnic"));
     e->previous_button_->click();
     e->previous_button_->click();
     e->previous_button_->click();
-    QCOMPARE(e->RecNo, 1);
+    QCOMPARE(e->record_no_, 1);
     QCOMPARE(w.world.messages.shown.size(), std::size_t(2));
     QCOMPARE(w.world.messages.shown[1].text, std::string("There are no records less than 1."));
     QCOMPARE(w.world.messages.shown[1].title, std::string("Tolvek"));
@@ -193,14 +193,14 @@ class EditorFormTest : public QObject {
     e->next_button_->click();
     QCOMPARE(EventOf(w.Stored()[1]), std::string("VALENTINE"));
     QCOMPARE(e->record_grid_->CellText(2, 3), QString("VALENTINE"));
-    QCOMPARE(e->RecNo, 3);
+    QCOMPARE(e->record_no_, 3);
 
     // A click on another row loads it and drops what was typed.
     w.CountWrites();
     e->field_boxes_[4]->setText("Lost typing");
     const QRect cell = e->record_grid_->visualRect(e->record_grid_->model()->index(1, 3));
     QTest::mouseClick(e->record_grid_->viewport(), Qt::LeftButton, {}, cell.center());
-    QCOMPARE(e->RecNo, 1);
+    QCOMPARE(e->record_no_, 1);
     QCOMPARE(w.Boxes()[3], QString("New year party"));
     QCOMPARE(w.Writes(), 0);
     QCOMPARE(EventOf(w.Stored()[2]), std::string("Picnic"));
@@ -208,11 +208,11 @@ class EditorFormTest : public QObject {
 
     // Row 0 loads record 1; a row below the last record is a new entry.
     e->record_grid_->SetRow(0);
-    e->record_grid_->Click();
-    QCOMPARE(e->RecNo, 1);
+    e->record_grid_->on_click();
+    QCOMPARE(e->record_no_, 1);
     e->record_grid_->SetRow(10);
-    e->record_grid_->Click();
-    QCOMPARE(e->RecNo, 10);
+    e->record_grid_->on_click();
+    QCOMPARE(e->record_no_, 10);
     QCOMPARE(w.Boxes()[3], QString());
   }
 
@@ -223,16 +223,16 @@ class EditorFormTest : public QObject {
     w.Type({"13", "6", "2", "An event text longer than thirty characters", "D", "0"});
     e->previous_button_->click();
     const ReminderRecord r = w.Stored()[2];
-    QCOMPARE(std::string(r.Event.data(), 30), std::string("An event text longer than thir"));
-    QCOMPARE(std::string(r.Repeat.data(), 2), std::string("D "));
-    QCOMPARE(r.Month, std::int16_t(1));
-    QCOMPARE(r.DayNo, std::int16_t(6));
+    QCOMPARE(std::string(r.event.data(), 30), std::string("An event text longer than thir"));
+    QCOMPARE(std::string(r.repeat.data(), 2), std::string("D "));
+    QCOMPARE(r.month, std::int16_t(1));
+    QCOMPARE(r.day_no, std::int16_t(6));
     e->next_button_->click();
     QCOMPARE(w.Boxes()[0], QString("1"));
     w.Type({"3", "1", "0", "x", "Weekly", "0"});
     e->previous_button_->click();
-    QCOMPARE(std::string(w.Stored()[2].Repeat.data(), 2), std::string("We"));
-    QCOMPARE(w.Stored()[2].DayNo, std::int16_t(60));
+    QCOMPARE(std::string(w.Stored()[2].repeat.data(), 2), std::string("We"));
+    QCOMPARE(w.Stored()[2].day_no, std::int16_t(60));
     // Blanks added at the end, or typing past the 30th character, change nothing.
     e->next_button_->click();  // record 3
     w.CountWrites();
@@ -285,7 +285,7 @@ class EditorFormTest : public QObject {
     for (const int box : {1, 2, 3, 6}) {
       const QString where = QString("box %1").arg(box);
       auto field = [box](const ReminderRecord& r) {
-        return box == 1 ? r.Month : box == 2 ? r.Day : box == 3 ? r.Warn : r.Ann;
+        return box == 1 ? r.month : box == 2 ? r.day : box == 3 ? r.warn : r.ann;
       };
       EditorWorld w(Three());
       EditorForm* e = w.Open();
@@ -311,7 +311,7 @@ class EditorFormTest : public QObject {
       QCOMPARE(m.title, std::string("Tolvek"));
       QCOMPARE(w.Writes(), 0);
       QVERIFY(w.Stored()[2] == before);
-      QCOMPARE(e->RecNo, 3);
+      QCOMPARE(e->record_no_, 3);
       QCOMPARE(e->field_boxes_[box]->text(), typed);
       QCOMPARE(QApplication::focusWidget(), e->field_boxes_[box]);
       QVERIFY(!e->Hourglass());
@@ -372,7 +372,7 @@ class EditorFormTest : public QObject {
       QVERIFY2(m.text.find("Nothing was stored") != std::string::npos, m.text.c_str());
       QCOMPARE(m.icon, MessageIcon::Warning);
       QCOMPARE(ReadFileBytes(w.DataPath()), before);
-      QCOMPARE(e->RecNo, 3);
+      QCOMPARE(e->record_no_, 3);
       QCOMPARE(e->field_boxes_[box]->text(), in_box);
       QCOMPARE(QApplication::focusWidget(), e->field_boxes_[box]);
       return;
@@ -380,11 +380,11 @@ class EditorFormTest : public QObject {
     QVERIFY(w.world.messages.shown.empty());
     const ReminderRecord r = w.Stored()[2];
     if (box == 4) {
-      QCOMPARE(QByteArray(r.Event.data(), 30), stored);
-      std::copy_n(stored.constData(), 30, expected.Event.begin());
+      QCOMPARE(QByteArray(r.event.data(), 30), stored);
+      std::copy_n(stored.constData(), 30, expected.event.begin());
     } else {
-      QCOMPARE(QByteArray(r.Repeat.data(), 2), stored);
-      std::copy_n(stored.constData(), 2, expected.Repeat.begin());
+      QCOMPARE(QByteArray(r.repeat.data(), 2), stored);
+      std::copy_n(stored.constData(), 2, expected.repeat.begin());
     }
     QVERIFY(r == expected);  // no other field touched
     QCOMPARE(std::filesystem::file_size(w.DataPath()), std::uintmax_t(3 * 42));
@@ -416,8 +416,8 @@ class EditorFormTest : public QObject {
       b->click();
       QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
       QVERIFY(w.world.messages.shown[0].text.find("Day box") != std::string::npos);
-      QCOMPARE(e->RecNo, 4);
-      QCOMPARE(e->RecCount, 3);
+      QCOMPARE(e->record_no_, 4);
+      QCOMPARE(e->record_count_, 3);
       QCOMPARE(e->field_boxes_[2]->text(), QString("x"));
       QVERIFY(!e->Hourglass());
     }
@@ -434,19 +434,19 @@ class EditorFormTest : public QObject {
     e->next_button_->click();  // slot 6, well past the last record
     w.Type({"5", "1", "2", "May day", "", "0"});
     e->previous_button_->click();
-    QCOMPARE(e->RecCount, 4);
-    QCOMPARE(e->RecNo, 3);
+    QCOMPARE(e->record_count_, 4);
+    QCOMPARE(e->record_no_, 3);
     QCOMPARE(w.Stored().size(), std::size_t(4));  // no empty records in between
     QCOMPARE(EventOf(w.Stored()[3]), std::string("May day"));
-    QCOMPARE(w.Stored()[3].DayNo, std::int16_t(121));
+    QCOMPARE(w.Stored()[3].day_no, std::int16_t(121));
     QCOMPARE(e->record_grid_->CellText(4, 3), QString("May day"));
     // Stored by Next from the new entry, then kept by a sort.
     e->record_grid_->SetRow(7);  // a row below the last record: a new entry
-    e->record_grid_->Click();
-    QCOMPARE(e->RecNo, 7);
+    e->record_grid_->on_click();
+    QCOMPARE(e->record_no_, 7);
     w.Type({"1", "2", "0", "Second", "", "0"});
     e->next_button_->click();
-    QCOMPARE(e->RecCount, 5);
+    QCOMPARE(e->record_count_, 5);
     QCOMPARE(w.world.messages.shown.back().text, std::string("There are no records greater than  5."));
     QCOMPARE(w.Boxes()[3], QString("Second"));
     e->sort_button_->click();
@@ -463,8 +463,8 @@ class EditorFormTest : public QObject {
     QVERIFY(w.app().forms.IsLoaded(FormId::Calendar));
     QVERIFY(!w.app().forms.IsLoaded(FormId::Editor));
     QCOMPARE(w.Stored().size(), std::size_t(4));
-    QCOMPARE(w.Stored()[3].DayNo, std::int16_t(358));
-    QCOMPARE(std::string(w.Stored()[3].Repeat.data(), 2), std::string("A "));
+    QCOMPARE(w.Stored()[3].day_no, std::int16_t(358));
+    QCOMPARE(std::string(w.Stored()[3].repeat.data(), 2), std::string("A "));
     // The main window's load opened the file on the lowest number again.
     QCOMPARE(w.app().data.FileNo(), std::int16_t(1));
   }
@@ -502,17 +502,17 @@ class EditorFormTest : public QObject {
   void anEmptyFileOpensWithNoRecordAndAddStoresTheFirst() {
     EditorWorld w(std::vector<ReminderRecord>{});
     EditorForm* e = w.Open();
-    QCOMPARE(e->RecCount, 0);
-    QCOMPARE(e->RecNo, 1);
+    QCOMPARE(e->record_count_, 0);
+    QCOMPARE(e->record_no_, 1);
     QCOMPARE(std::filesystem::file_size(w.DataPath()), std::uintmax_t(0));
     QCOMPARE(w.Boxes(), (QStringList{"0", "0", "0", "", "", "0"}));
     w.Type({"3", "12", "4", "First", "", "0"});
     e->add_button_->click();
-    QCOMPARE(e->RecCount, 1);
-    QCOMPARE(e->RecNo, 2);
+    QCOMPARE(e->record_count_, 1);
+    QCOMPARE(e->record_no_, 2);
     QCOMPARE(std::filesystem::file_size(w.DataPath()), std::uintmax_t(42));
     QCOMPARE(EventOf(w.Stored()[0]), std::string("First"));
-    QCOMPARE(w.Stored()[0].DayNo, std::int16_t(71));
+    QCOMPARE(w.Stored()[0].day_no, std::int16_t(71));
     QCOMPARE(e->record_grid_->CellText(1, 3), QString("First"));
   }
 
@@ -522,12 +522,12 @@ class EditorFormTest : public QObject {
       many.push_back(DatedRecord(1 + i % 12, 1 + i % 28, 0, "R" + std::to_string(i)));
     EditorWorld w(many);
     EditorForm* e = w.Open();
-    QCOMPARE(e->RecCount, 305);
+    QCOMPARE(e->record_count_, 305);
     QVERIFY(e->record_grid_->Rows() >= 306);
     QCOMPARE(e->record_grid_->CellText(305, 3), QString("R305"));
     QCOMPARE(e->record_grid_->CellText(300, 3), QString("R300"));
     e->record_grid_->SetRow(305);
-    e->record_grid_->Click();
+    e->record_grid_->on_click();
     QCOMPARE(w.Boxes()[3], QString("R305"));
   }
 
@@ -553,7 +553,7 @@ class EditorFormTest : public QObject {
       e->field_boxes_[4]->setText("Typed, dropped");
       e->record_grid_->setFocus(Qt::TabFocusReason);
       for (Qt::Key key : step.keys) QTest::keyClick(e->record_grid_, key);
-      QCOMPARE(e->RecNo, step.rec_no);
+      QCOMPARE(e->record_no_, step.rec_no);
       QCOMPARE(w.Boxes()[3], step.event);
       QVERIFY(e->field_boxes_[1]->hasFocus());
     }
@@ -570,7 +570,7 @@ class EditorFormTest : public QObject {
     };
     auto pick = [&](int row) {
       e->record_grid_->SetRow(row);
-      e->record_grid_->Click();
+      e->record_grid_->on_click();
     };
     QCOMPARE(marked(), QList<int>{});  // the new entry
     const struct {

@@ -39,13 +39,13 @@ class EditorRecordsTest : public QObject {
     w.Type({"3", "15", "4", "Ides", "A", "0"});
     e->add_button_->click();
     QCOMPARE(Events(w.Stored()), (Events_{"January", "Ides", "June"}));
-    QCOMPARE(e->RecCount, 3);
-    QCOMPARE(e->RecNo, 4);
+    QCOMPARE(e->record_count_, 3);
+    QCOMPARE(e->record_no_, 4);
     QCOMPARE(e->record_grid_->CellText(2, 3), QString("Ides"));
     QCOMPARE(e->record_grid_->CellText(3, 3), QString("June"));
     QCOMPARE(w.Boxes(), (QStringList{"0", "0", "0", "", "", "0"}));
     QVERIFY(!e->Hourglass());
-    QCOMPARE(w.Stored()[1].DayNo, std::int16_t(74));
+    QCOMPARE(w.Stored()[1].day_no, std::int16_t(74));
   }
 
   void addFromTheNewEntryFurtherOnStoresItOnce() {
@@ -56,7 +56,7 @@ class EditorRecordsTest : public QObject {
     w.Type({"2", "1", "0", "Feb", "", "0"});
     e->add_button_->click();
     QCOMPARE(Events(w.Stored()), (Events_{"Feb", "June"}));
-    QCOMPARE(e->RecCount, 2);
+    QCOMPARE(e->record_count_, 2);
   }
 
   void addOnAChangedRecordStoresTheChangeAndACopy() {
@@ -86,8 +86,8 @@ class EditorRecordsTest : public QObject {
     const auto stored = w.Stored();
     QCOMPARE(stored.size(), std::size_t(2));
     ReminderRecord blank;
-    blank.Event.fill(' ');
-    blank.Repeat.fill(' ');
+    blank.event.fill(' ');
+    blank.repeat.fill(' ');
     QVERIFY(stored[0] == blank);
     QCOMPARE(EventOf(stored[1]), std::string("June"));
   }
@@ -106,15 +106,15 @@ class EditorRecordsTest : public QObject {
     EditorWorld w(Five());
     EditorForm* e = w.Open();
     e->record_grid_->SetRow(slot);
-    e->record_grid_->Click();
+    e->record_grid_->on_click();
     e->field_boxes_[4]->setText("typing goes with the record");
     e->delete_button_->click();
     QStringList stored;
     for (const std::string& s : Events(w.Stored())) stored << QString::fromStdString(s);
     QCOMPARE(stored, left);
     QCOMPARE(std::filesystem::file_size(w.DataPath()), std::uintmax_t(4 * 42));
-    QCOMPARE(e->RecCount, 4);
-    QCOMPARE(e->RecNo, 5);
+    QCOMPARE(e->record_count_, 4);
+    QCOMPARE(e->record_no_, 5);
     for (int r = 1; r <= 4; ++r) QCOMPARE(e->record_grid_->CellText(r, 3), left[r - 1]);
     for (int c = 0; c < 6; ++c) QCOMPARE(e->record_grid_->CellText(5, c), QString());
     QCOMPARE(w.Boxes(), (QStringList{"0", "0", "0", "", "", "0"}));
@@ -129,7 +129,7 @@ class EditorRecordsTest : public QObject {
     w.Type({"8", "8", "0", "typed", "", "0"});
     e->delete_button_->click();
     QCOMPARE(ReadFileBytes(w.DataPath()), before);
-    QCOMPARE(e->RecCount, 5);
+    QCOMPARE(e->record_count_, 5);
     QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
     QVERIFY(w.world.messages.shown[0].text.find("nothing was deleted") != std::string::npos);
     QCOMPARE(w.world.end.ended, 0);
@@ -172,7 +172,7 @@ class EditorRecordsTest : public QObject {
     QCOMPARE(Events(w.Stored()), (Events_{"e", "b", "a", "c", "d"}));
     e->sort_button_->click();  // the tie turns round again
     QCOMPARE(Events(w.Stored()), (Events_{"b", "e", "a", "c", "d"}));
-    QCOMPARE(e->RecNo, 6);
+    QCOMPARE(e->record_no_, 6);
     QCOMPARE(w.Boxes(), (QStringList{"0", "0", "0", "", "", "0"}));
     QCOMPARE(e->record_grid_->CellText(1, 3), QString("b"));
   }
@@ -197,11 +197,11 @@ class EditorRecordsTest : public QObject {
     e->sort_button_->click();
     const auto stored = w.Stored();
     QCOMPARE(Events(stored), (Events_{"Thirteen", "Leap", "March", "End"}));
-    QCOMPARE(stored[0].Month, std::int16_t(1));
-    QCOMPARE(stored[0].DayNo, std::int16_t(5));
-    QCOMPARE(stored[1].DayNo, std::int16_t(60));
-    QCOMPARE(stored[2].DayNo, std::int16_t(61));
-    QCOMPARE(stored[3].DayNo, std::int16_t(366));
+    QCOMPARE(stored[0].month, std::int16_t(1));
+    QCOMPARE(stored[0].day_no, std::int16_t(5));
+    QCOMPARE(stored[1].day_no, std::int16_t(60));
+    QCOMPARE(stored[2].day_no, std::int16_t(61));
+    QCOMPARE(stored[3].day_no, std::int16_t(366));
   }
 
   void sortWritesDayNumbersAbove998OnceAfterTheOthersInSlotOrder() {
@@ -212,9 +212,9 @@ class EditorRecordsTest : public QObject {
     e->sort_button_->click();
     const auto stored = w.Stored();
     QCOMPARE(Events(stored), (Events_{"y", "x", "edge", "far", "mark", "high"}));
-    QCOMPARE(stored[3].DayNo, std::int16_t(1234));
-    QCOMPARE(stored[4].DayNo, std::int16_t(999));
-    QCOMPARE(e->RecCount, 6);
+    QCOMPARE(stored[3].day_no, std::int16_t(1234));
+    QCOMPARE(stored[4].day_no, std::int16_t(999));
+    QCOMPARE(e->record_count_, 6);
   }
 
   void sortLeavesTmpTmpAndNoWorkingFile() {
@@ -227,7 +227,7 @@ class EditorRecordsTest : public QObject {
     WriteFileBytes(w.world.PathOf(kSortWorkName), std::string(84, 'z'));
     WriteFileBytes(w.DataPath(), ReadFileBytes(w.DataPath()) + "0123456789");
     EditorForm* e = w.Open();
-    QCOMPARE(e->RecCount, 3);
+    QCOMPARE(e->record_count_, 3);
     e->sort_button_->click();
     QCOMPARE(Events(w.Stored()), (Events_{"three", "six", "nine"}));
     QCOMPARE(std::filesystem::file_size(w.DataPath()), std::uintmax_t(3 * 42));
@@ -275,7 +275,7 @@ class EditorRecordsTest : public QObject {
     // Add stores all or nothing: the file is as it was, and the typing is
     // still in the boxes to try again; the next sort stores it.
     QCOMPARE(Events(w.Stored()), (Events_{"nine", "three"}));
-    QCOMPARE(e->RecCount, 2);
+    QCOMPARE(e->record_count_, 2);
     QCOMPARE(w.Boxes()[3], QString("five"));
     e->sort_button_->click();
     QCOMPARE(w.world.messages.shown.size(), std::size_t(1));

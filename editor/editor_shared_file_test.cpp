@@ -39,7 +39,7 @@ QStringList GridEvents(EditorForm* e) {
   QStringList out;
   for (int r = 1; r < e->record_grid_->Rows(); ++r) {
     const QString text = e->record_grid_->CellText(r, 3);
-    if (r > e->RecCount && text.isEmpty()) break;
+    if (r > e->record_count_ && text.isEmpty()) break;
     out << text;
   }
   return out;
@@ -47,7 +47,7 @@ QStringList GridEvents(EditorForm* e) {
 
 void Pick(EditorForm* e, int row) {
   e->record_grid_->SetRow(row);
-  e->record_grid_->Click();
+  e->record_grid_->on_click();
 }
 
 }  // namespace
@@ -100,16 +100,16 @@ class EditorSharedFileTest : public QObject {
     QVERIFY(w.app().forms.IsShown(FormId::Editor));
     QVERIFY(!w.app().forms.IsLoaded(FormId::Calendar));
     QVERIFY(!e->Hourglass());
-    QCOMPARE(e->RecCount, 3);
+    QCOMPARE(e->record_count_, 3);
     QCOMPARE(GridEvents(e), (QStringList{"X", "Y", "Z"}));
     QCOMPARE(w.Boxes(), (QStringList{"1", "1", "7", "A", "", "0"}));
-    QCOMPARE(e->RecNo, 4);
+    QCOMPARE(e->record_no_, 4);
 
     // As a new entry, "Add" adds it to the file as it now is.
     e->add_button_->click();
     QCOMPARE(w.world.messages.shown.size(), std::size_t(1));
     QCOMPARE(Events(w.Stored()), (Events_{"A", "X", "Y", "Z"}));
-    QCOMPARE(w.Stored()[0].Warn, std::int16_t(7));
+    QCOMPARE(w.Stored()[0].warn, std::int16_t(7));
   }
 
   void deleteTakesOnlyTheRecordPicked_data() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "editor/day_number_order.h"
 #include "store/date_context.h"
 
 namespace tolvek {
@@ -22,32 +23,12 @@ std::vector<std::int32_t> SortedSlots(const Rewrite& plan,
       if (!taken[i]) order.push_back(i);
     return order;
   }
-  // Selection: each pass takes the smallest day number of 998 or less that
-  // is left, the last slot of equal ones. Once the running minimum is 0 a
-  // pass looks no further, so records of day number 0 keep their order. Each
-  // record's day number is taken once: the passes work on those numbers.
-  std::vector<std::int16_t> day_nos(static_cast<std::size_t>(count) + 1, 0);
+  // The sort's order, from each record's day number, taken once.
+  std::vector<SlotDayNo> entries;
+  entries.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 1; i <= count; ++i)
-    if (!taken[i]) day_nos[i] = read(i).DayNo;
-  for (;;) {
-    std::int16_t min = kLargestOrderedDayNo;
-    std::int32_t pick = 0;
-    for (std::int32_t i = 1; i <= count && min != 0; ++i) {
-      if (taken[i]) continue;
-      const std::int16_t day_no = day_nos[i];
-      if (day_no <= min) {
-        min = day_no;
-        pick = i;
-      }
-    }
-    if (pick == 0) break;
-    order.push_back(pick);
-    taken[pick] = true;
-  }
-  // Day numbers above 998 follow, each once, in slot order.
-  for (std::int32_t i = 1; i <= count; ++i)
-    if (!taken[i]) order.push_back(i);
-  return order;
+    if (!taken[i]) entries.push_back({i, read(i).day_no});
+  return DayNumberOrder(entries);
 }
 
 }  // namespace

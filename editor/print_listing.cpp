@@ -141,12 +141,12 @@ std::string FailureMessage(const PrintResult& result) {
 std::vector<std::string> ListingRecordLines(const ReminderRecord& record) {
   std::vector<std::string> lines;
   LineWriter w(lines);
-  w.At(12, NumberItem(record.Month));
-  w.At(17, NumberItem(record.Day));
-  w.At(24, NumberItem(record.Warn));
-  w.At(31, TextItem(record.Event));
-  w.At(63, TextItem(record.Repeat));
-  w.At(68, NumberItem(record.Ann));
+  w.At(12, NumberItem(record.month));
+  w.At(17, NumberItem(record.day));
+  w.At(24, NumberItem(record.warn));
+  w.At(31, TextItem(record.event));
+  w.At(63, TextItem(record.repeat));
+  w.At(68, NumberItem(record.ann));
   w.EndLine();
   return lines;
 }

@@ -95,7 +95,7 @@ class PrintListingTest : public QObject {
     };
     ReminderRecord never_written;  // numbers 0, NUL bytes in the texts
     ReminderRecord odd_bytes = Rec(2, 3, 4, "", "A ", 5);
-    odd_bytes.Event = FixedWidth<30>(std::string_view("A\tB\x81" "C\x9D"));
+    odd_bytes.event = FixedWidth<30>(std::string_view("A\tB\x81" "C\x9D"));
     const std::string event30 = "Mum's birthday" + blanks16;
     const Case cases[] = {
         {Rec(3, 14, 5, "Mum's birthday", "A ", 1950),
@@ -177,7 +177,7 @@ class PrintListingTest : public QObject {
   void pageFoot() {
     // A wrapped record on a page the paper has room for keeps the rhythm.
     auto records = Numbered(60);
-    records[9].Month = 1000;
+    records[9].month = 1000;
     auto pages = LayoutListing(records, 59);
     QCOMPARE(pages.size(), std::size_t{2});
     QCOMPARE(pages[0].size(), std::size_t{58});
@@ -191,7 +191,7 @@ class PrintListingTest : public QObject {
 
     // On paper of exactly 57 lines, a record that would pass the foot moves on.
     records = Numbered(49);
-    records[48].Month = 1000;
+    records[48].month = 1000;
     pages = LayoutListing(records, 57);
     QCOMPARE(pages.size(), std::size_t{2});
     QCOMPARE(pages[0].size(), std::size_t{56});

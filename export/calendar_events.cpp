@@ -86,36 +86,36 @@ CalendarPlan PlanCalendar(std::vector<ReminderRecord> records, const DateTime& t
   for (std::size_t i = 0; i < records.size(); ++i) {
     const ReminderRecord& r = records[i];
     const int slot = static_cast<int>(i) + 1;
-    const std::string text = Trim(FieldText(r.Event));
+    const std::string text = Trim(FieldText(r.event));
     // The occurrence the board counts with: this year's day number, or
     // next year's once this year's has gone.
-    std::int32_t v = r.DayNo;
-    if (v < dates.TodayNo) v = NextYearDayNo(r, dates.LeapFlag, next_leap);
-    if (v < dates.TodayNo) {
+    std::int32_t v = r.day_no;
+    if (v < dates.today_no) v = NextYearDayNo(r, dates.leap_flag, next_leap);
+    if (v < dates.today_no) {
       plan.left_out.push_back("reminder " + std::to_string(slot) + " (\"" + Cp1252ToUtf8(text) +
-                              "\") has no date (day number " + std::to_string(r.DayNo) +
-                              ", month " + std::to_string(r.Month) + "): left out");
+                              "\") has no date (day number " + std::to_string(r.day_no) +
+                              ", month " + std::to_string(r.month) + "): left out");
       continue;
     }
 
     CalendarEvent e;
     e.slot = slot;
     DateOfDays(first_of_year + v - 1, e.year, e.month, e.day);
-    e.recurrence = RecurrenceOf(r.Repeat);
+    e.recurrence = RecurrenceOf(r.repeat);
     // A day past the end of February counted from January: the board lists
     // it on the same day number every year.
-    if (e.recurrence == Recurrence::Yearly && (r.Month == 1 || r.Month == 2) && r.DayNo > 59)
-      e.year_day = r.DayNo;
-    e.alarm_days = AlarmDays(r.Warn, e.recurrence);
+    if (e.recurrence == Recurrence::Yearly && (r.month == 1 || r.month == 2) && r.day_no > 59)
+      e.year_day = r.day_no;
+    e.alarm_days = AlarmDays(r.warn, e.recurrence);
     e.summary = Cp1252ToUtf8(text);
-    if (r.Ann != 0) e.description = "since " + std::to_string(r.Ann);
+    if (r.ann != 0) e.description = "since " + std::to_string(r.ann);
 
     // What stays when the reminder moves on.
-    std::string key = std::string(r.Repeat.data(), 2) + '\x1f' + text + '\x1f' + std::to_string(r.Ann) + '\x1f';
+    std::string key = std::string(r.repeat.data(), 2) + '\x1f' + text + '\x1f' + std::to_string(r.ann) + '\x1f';
     switch (e.recurrence) {
       case Recurrence::Daily: break;
       case Recurrence::Weekly: key += "weekday " + std::to_string(WeekdayOf(e.year, e.month, e.day)); break;
-      case Recurrence::Monthly: key += "day " + std::to_string(r.Day); break;
+      case Recurrence::Monthly: key += "day " + std::to_string(r.day); break;
       case Recurrence::Yearly:
         key += e.year_day ? "year day " + std::to_string(e.year_day)
                           : "date " + std::to_string(e.month) + "-" + std::to_string(e.day);

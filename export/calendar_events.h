@@ -20,9 +20,9 @@
 //
 // The warning becomes one alarm, at the start of the first day the board
 // lists the occurrence. The board lists an occurrence d days ahead when
-// d <= 1 or d < Warn: so from Warn - 1 days ahead, and always the day
-// before. Hence the alarm is max(1, Warn - 1) days before the event
-// (Warn 0, 1 and 2: 1 day; 3: 2 days; 7: 6 days), but never further ahead
+// d <= 1 or d < warn: so from warn - 1 days ahead, and always the day
+// before. Hence the alarm is max(1, warn - 1) days before the event
+// (warn 0, 1 and 2: 1 day; 3: 2 days; 7: 6 days), but never further ahead
 // than the record's own next occurrence reaches: a daily reminder is listed
 // only on its day (alarm 0 days before), a weekly one at most 6 days ahead,
 // a monthly one at most 27 days ahead (the shortest month less a day).

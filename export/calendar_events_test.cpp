@@ -106,7 +106,7 @@ TEST(CalendarEventsTest, UidsStayWhenRemindersMoveOnAndDifferBetweenRecords) {
   // A week and a month later the repeating ones have moved on, and a warning
   // was changed: the same events.
   std::vector<ReminderRecord> later = records;
-  later[6].Warn = 3;
+  later[6].warn = 3;
   for (const DateTime& day : {Day(2026, 3, 17), Day(2026, 4, 14)}) {
     const CalendarPlan plan = PlanCalendar(later, day);
     ASSERT_EQ(plan.events.size(), records.size());

@@ -96,7 +96,7 @@ AboutForm::AboutForm(App& app)
                         Style{kWindowBackground, kWindowText, "MS Sans Serif", 8.25, true});
   ok_button->setObjectName("ok_button");
   ok_button->setDefault(true);
-  ok_button->Click = [this] { Ok(); };
+  ok_button->on_click = [this] { Ok(); };
 
   help_text = new QPlainTextEdit(this);
   help_text->setObjectName("help_text");

@@ -88,15 +88,15 @@ void Label::mouseReleaseEvent(QMouseEvent* event) {
     releasing_double_ = false;
     return;
   }
-  if (event->button() == Qt::LeftButton && isEnabled() && rect().contains(event->position().toPoint()) && Click)
-    Click();
+  if (event->button() == Qt::LeftButton && isEnabled() && rect().contains(event->position().toPoint()) && on_click)
+    on_click();
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent* event) {
   QLabel::mouseDoubleClickEvent(event);
   if (event->button() != Qt::LeftButton) return;
   releasing_double_ = true;
-  if (isEnabled() && DblClick) DblClick();
+  if (isEnabled() && on_double_click) on_double_click();
 }
 
 Button::Button(QWidget* parent, const QString& caption, int left, int top, int width, int height,
@@ -108,7 +108,7 @@ Button::Button(QWidget* parent, const QString& caption, int left, int top, int w
   // Enter presses the focused button too, as Space does, in every window.
   setAutoDefault(true);
   connect(this, &QPushButton::clicked, this, [this] {
-    if (Click) Click();
+    if (on_click) on_click();
   });
 }
 
@@ -216,7 +216,7 @@ ScrollBar::ScrollBar(QWidget* parent, Qt::Orientation orientation, int left, int
   // A drag reports its value once, when the thumb is let go.
   setTracking(false);
   connect(this, &QScrollBar::valueChanged, this, [this](int) {
-    if (Change) Change();
+    if (on_change) on_change();
   });
 }
 

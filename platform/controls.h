@@ -26,15 +26,15 @@ struct Style {
   double letter_px = 0;
 };
 
-// A label. Click comes on the button's release; a double-click raises Click
-// and then DblClick. A disabled label raises neither.
+// A label. on_click comes on the button's release; a double-click raises on_click
+// and then on_double_click. A disabled label raises neither.
 class Label : public QLabel {
  public:
   Label(QWidget* parent, const QString& caption, int left, int top, int width, int height,
         const Style& style, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
 
-  std::function<void()> Click;
-  std::function<void()> DblClick;
+  std::function<void()> on_click;
+  std::function<void()> on_double_click;
 
   void SetColors(std::uint32_t back, std::uint32_t fore);
   std::uint32_t BackColor() const { return back_; }
@@ -61,7 +61,7 @@ class Button : public QPushButton {
   Button(QWidget* parent, const QString& caption, int left, int top, int width, int height,
          const Style& style);
 
-  std::function<void()> Click;
+  std::function<void()> on_click;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -77,7 +77,7 @@ class TextBox : public QLineEdit {
   void focusInEvent(QFocusEvent* event) override;
 };
 
-// A scroll bar whose Change runs at once, inside SetValue or the user's move,
+// A scroll bar whose on_change runs at once, inside SetValue or the user's move,
 // whenever the value becomes a different one; setting the value it already
 // has runs nothing. Values outside minimum..maximum are clamped.
 //
@@ -88,7 +88,7 @@ class ScrollBar : public QScrollBar {
   ScrollBar(QWidget* parent, Qt::Orientation orientation, int left, int top, int width,
             int height, int minimum, int maximum, int small_step, int large_step, int value);
 
-  std::function<void()> Change;
+  std::function<void()> on_change;
 
   // The colours it is drawn in.
   static QColor TrackColor();

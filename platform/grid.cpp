@@ -368,7 +368,7 @@ Grid::Grid(QWidget* parent, int left, int top, int width, int height, const Styl
   connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& at) {
     row_ = at.row();
     col_ = at.column();
-    if (Click) Click();
+    if (on_click) on_click();
   });
 }
 
@@ -512,11 +512,11 @@ void Grid::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   const bool picks = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
   const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-  if (picks && plain && Click && currentIndex().isValid()) {
+  if (picks && plain && on_click && currentIndex().isValid()) {
     event->accept();
     row_ = currentIndex().row();
     col_ = currentIndex().column();
-    Click();
+    on_click();
     return;
   }
   QTableView::keyPressEvent(event);

@@ -66,7 +66,7 @@ class Grid : public QTableView {
 
   // Raised after a click on a cell, and after Enter or Space on the cell that
   // the arrow keys reached; the row is then the current row.
-  std::function<void()> Click;
+  std::function<void()> on_click;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

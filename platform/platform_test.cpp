@@ -21,7 +21,7 @@ class PlatformTest : public QObject {
     QWidget host;
     ScrollBar bar(&host, Qt::Vertical, 0, 0, 270, 1335, 1753, 2078, 1, 10, 1753);
     QList<int> seen;
-    bar.Change = [&] { seen << bar.value(); };
+    bar.on_change = [&] { seen << bar.value(); };
     bar.setValue(2026);
     QCOMPARE(seen, QList<int>{2026});  // ran before setValue returned
     bar.setValue(2026);
@@ -66,8 +66,8 @@ class PlatformTest : public QObject {
     QWidget host;
     Label label(&host, "7", 0, 0, 600, 600, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 8.25});
     QStringList events;
-    label.Click = [&] { events << "click"; };
-    label.DblClick = [&] { events << "dblclick"; };
+    label.on_click = [&] { events << "click"; };
+    label.on_double_click = [&] { events << "dblclick"; };
     host.show();
     QTest::mouseClick(&label, Qt::LeftButton);
     QTest::mouseDClick(&label, Qt::LeftButton);
@@ -87,7 +87,7 @@ class PlatformTest : public QObject {
     grid.SetRow(0);
     QCOMPARE(grid.Text(), QString());
     int clicks = 0;
-    grid.Click = [&] { ++clicks; QCOMPARE(grid.Row(), 3); };
+    grid.on_click = [&] { ++clicks; QCOMPARE(grid.Row(), 3); };
     host.show();
     const QRect cell = grid.visualRect(grid.model()->index(3, 1));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
@@ -98,7 +98,7 @@ class PlatformTest : public QObject {
     QWidget host;
     Grid grid(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 5, 3);
     QList<int> clicked;
-    grid.Click = [&] { clicked << grid.Row(); };
+    grid.on_click = [&] { clicked << grid.Row(); };
     // Rows 1 to 3 hold text, row 4 takes a new entry: the keys reach those.
     for (int row = 1; row <= 3; ++row) {
       grid.SetRow(row);
@@ -202,7 +202,7 @@ class PlatformTest : public QObject {
   void gridMarksOneWholeRowAndOnlyTheProgramChangesIt() {
     QWidget host;
     Grid grid(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 5, 3);
-    grid.Click = [] {};
+    grid.on_click = [] {};
     for (int row = 1; row <= 4; ++row) {
       grid.SetRow(row);
       grid.SetText("x");

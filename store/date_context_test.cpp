@@ -19,12 +19,12 @@ TEST(DateContext, ComputeDayNo) {
   };
   for (const auto& c : cases) {
     ReminderRecord r;
-    r.Month = static_cast<std::int16_t>(c.month);
-    r.Day = static_cast<std::int16_t>(c.day);
-    r.DayNo = static_cast<std::int16_t>(c.before);
+    r.month = static_cast<std::int16_t>(c.month);
+    r.day = static_cast<std::int16_t>(c.day);
+    r.day_no = static_cast<std::int16_t>(c.before);
     ComputeDayNo(r, static_cast<std::int16_t>(c.leap));
-    EXPECT_EQ(r.Month, c.month_after) << c.month << "/" << c.day;
-    EXPECT_EQ(r.DayNo, c.day_no) << c.month << "/" << c.day;
+    EXPECT_EQ(r.month, c.month_after) << c.month << "/" << c.day;
+    EXPECT_EQ(r.day_no, c.day_no) << c.month << "/" << c.day;
   }
 }
 
@@ -33,22 +33,22 @@ TEST(DateContext, LeapFlagFollowsTheClockAndMonthLengthsTheDisplayedYear) {
     const FixedClock clock({year, 6, 1});
     DateContext dates;
     dates.UpdateLeapFlag(clock);
-    EXPECT_EQ(dates.LeapFlag, leap) << year;
+    EXPECT_EQ(dates.leap_flag, leap) << year;
     dates.FillDaysInMonth(year);
-    EXPECT_EQ(dates.DaysInMonth[2], 28 + leap) << year;
-    EXPECT_EQ(dates.DaysInMonth[0], 0);
-    EXPECT_EQ(dates.DaysInMonth[12], 31);
+    EXPECT_EQ(dates.days_in_month[2], 28 + leap) << year;
+    EXPECT_EQ(dates.days_in_month[0], 0);
+    EXPECT_EQ(dates.days_in_month[12], 31);
   }
   // Two different years: the flag is the clock's, February the display's.
   const FixedClock clock({2026, 6, 1});
   DateContext dates;
   dates.UpdateLeapFlag(clock);
   dates.FillDaysInMonth(2024);
-  EXPECT_EQ(dates.LeapFlag, 0);
-  EXPECT_EQ(dates.DaysInMonth[2], 29);
+  EXPECT_EQ(dates.leap_flag, 0);
+  EXPECT_EQ(dates.days_in_month[2], 29);
 }
 
-TEST(DateContext, TodayNo) {
+TEST(DateContext, today_no) {
   const struct {
     DateTime today;
     int today_no;
@@ -59,7 +59,7 @@ TEST(DateContext, TodayNo) {
     DateContext dates;
     dates.UpdateLeapFlag(clock);
     dates.ComputeTodayNo(clock);
-    EXPECT_EQ(dates.TodayNo, c.today_no) << c.today.year << "-" << c.today.month;
+    EXPECT_EQ(dates.today_no, c.today_no) << c.today.year << "-" << c.today.month;
   }
 }
 

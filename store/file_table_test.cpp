@@ -152,7 +152,7 @@ TEST_F(FileTableTest, RewritingUnchangedSlotsLeavesTheSameFileAsWritingEverySlot
       const int slot = 1 + pick(static_cast<int>(expected.size() / kRecordLength) + 2);
       ReminderRecord r;
       writer.ReadSlot(no, slot, r);
-      if (pick(3) == 0) r.Day = static_cast<std::int16_t>(pick(3));  // often the same again
+      if (pick(3) == 0) r.day = static_cast<std::int16_t>(pick(3));  // often the same again
       writer.WriteSlot(no, slot, r);
 
       // What writing the slot always does: its 42 bytes, the file grown to it.

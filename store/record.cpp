@@ -19,25 +19,25 @@ std::int16_t GetInt16(const std::uint8_t* at) {
 
 RecordBytes EncodeRecord(const ReminderRecord& record) {
   RecordBytes out{};
-  PutInt16(&out[0], record.DayNo);
-  PutInt16(&out[2], record.Month);
-  PutInt16(&out[4], record.Day);
-  PutInt16(&out[6], record.Warn);
-  std::copy(record.Event.begin(), record.Event.end(), out.begin() + 8);
-  std::copy(record.Repeat.begin(), record.Repeat.end(), out.begin() + 38);
-  PutInt16(&out[40], record.Ann);
+  PutInt16(&out[0], record.day_no);
+  PutInt16(&out[2], record.month);
+  PutInt16(&out[4], record.day);
+  PutInt16(&out[6], record.warn);
+  std::copy(record.event.begin(), record.event.end(), out.begin() + 8);
+  std::copy(record.repeat.begin(), record.repeat.end(), out.begin() + 38);
+  PutInt16(&out[40], record.ann);
   return out;
 }
 
 ReminderRecord DecodeRecord(const std::uint8_t* bytes) {
   ReminderRecord r;
-  r.DayNo = GetInt16(bytes + 0);
-  r.Month = GetInt16(bytes + 2);
-  r.Day = GetInt16(bytes + 4);
-  r.Warn = GetInt16(bytes + 6);
-  std::copy(bytes + 8, bytes + 38, r.Event.begin());
-  std::copy(bytes + 38, bytes + 40, r.Repeat.begin());
-  r.Ann = GetInt16(bytes + 40);
+  r.day_no = GetInt16(bytes + 0);
+  r.month = GetInt16(bytes + 2);
+  r.day = GetInt16(bytes + 4);
+  r.warn = GetInt16(bytes + 6);
+  std::copy(bytes + 8, bytes + 38, r.event.begin());
+  std::copy(bytes + 38, bytes + 40, r.repeat.begin());
+  r.ann = GetInt16(bytes + 40);
   return r;
 }
 

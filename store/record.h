@@ -9,16 +9,16 @@ namespace tolvek {
 // Length in bytes of one slot of the data file.
 inline constexpr int kRecordLength = 42;
 
-// One reminder. Event and Repeat hold single-byte Windows-1252 characters,
+// One reminder. event and repeat hold single-byte Windows-1252 characters,
 // exactly as they stand on disk (an empty record holds NUL bytes there).
 struct ReminderRecord {
-  std::int16_t DayNo = 0;
-  std::int16_t Month = 0;
-  std::int16_t Day = 0;
-  std::int16_t Warn = 0;
-  std::array<char, 30> Event{};
-  std::array<char, 2> Repeat{};
-  std::int16_t Ann = 0;
+  std::int16_t day_no = 0;
+  std::int16_t month = 0;
+  std::int16_t day = 0;
+  std::int16_t warn = 0;
+  std::array<char, 30> event{};
+  std::array<char, 2> repeat{};
+  std::int16_t ann = 0;
 
   bool operator==(const ReminderRecord&) const = default;
 };
@@ -30,7 +30,7 @@ inline constexpr std::int16_t kLargestOrderedDayNo = 998;
 
 using RecordBytes = std::array<std::uint8_t, kRecordLength>;
 
-// Little-endian integers at offsets 0, 2, 4, 6 and 40; Event at 8, Repeat at 38.
+// Little-endian integers at offsets 0, 2, 4, 6 and 40; event at 8, repeat at 38.
 RecordBytes EncodeRecord(const ReminderRecord& record);
 ReminderRecord DecodeRecord(const std::uint8_t* bytes);
 

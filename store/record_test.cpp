@@ -9,13 +9,13 @@ namespace {
 
 TEST(Record, EncodesEveryFieldAtItsOffsetLittleEndian) {
   ReminderRecord r;
-  r.DayNo = 0x0102;
-  r.Month = -2;
-  r.Day = 31;
-  r.Warn = -32768;
-  r.Event = FixedWidth<30>(Utf8ToCp1252("Café €"));
-  r.Repeat = FixedWidth<2>("D");
-  r.Ann = 1951;
+  r.day_no = 0x0102;
+  r.month = -2;
+  r.day = 31;
+  r.warn = -32768;
+  r.event = FixedWidth<30>(Utf8ToCp1252("Café €"));
+  r.repeat = FixedWidth<2>("D");
+  r.ann = 1951;
   const RecordBytes b = EncodeRecord(r);
   EXPECT_EQ(b[0], 0x02);
   EXPECT_EQ(b[1], 0x01);
@@ -41,8 +41,8 @@ TEST(Record, EmptyRecordIsFortyTwoZeroBytesAndShowsAsEmptyTexts) {
   const RecordBytes zero{};
   const ReminderRecord r = DecodeRecord(zero.data());
   EXPECT_EQ(r, ReminderRecord{});
-  EXPECT_EQ(FieldText(r.Event), "");
-  EXPECT_EQ(FieldText(r.Repeat), "");
+  EXPECT_EQ(FieldText(r.event), "");
+  EXPECT_EQ(FieldText(r.repeat), "");
   EXPECT_EQ(EncodeRecord(r), zero);
 }
 

@@ -137,7 +137,7 @@ class EditorSessionTest : public QObject {
     QCOMPARE(editor->field_boxes_[2]->text(), QString("12"));
 
     ClickOn(editor->add_button_);
-    QCOMPARE(editor->RecCount, 2);
+    QCOMPARE(editor->record_count_, 2);
     QCOMPARE(editor->record_grid_->CellText(1, 3), QString("Dentist"));
     QCOMPARE(editor->field_boxes_[4]->text(), QString());
 
@@ -150,8 +150,8 @@ class EditorSessionTest : public QObject {
 
     const auto stored = ReadRecords(world.PathOf("Tolvek.Dat"));
     QCOMPARE(Events(stored), (std::vector<std::string>{"Dentist", "Summer"}));
-    QCOMPARE(stored[0].DayNo, std::int16_t(71));
-    QCOMPARE(std::string(stored[0].Repeat.data(), 2), std::string("A "));
+    QCOMPARE(stored[0].day_no, std::int16_t(71));
+    QCOMPARE(std::string(stored[0].repeat.data(), 2), std::string("A "));
   }
 
   // Deleted while the main window showed: "Edit" says so once, over the

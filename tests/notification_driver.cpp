@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     other.resize(300, 200);
     other.show();
     other.activateWindow();
-    QTest::qWaitForWindowActive(&other);
+    // The action must raise the main window from behind another, active one.
+    if (!QTest::qWaitForWindowActive(&other)) std::printf("another window never became active\n");
     std::printf("ready\n");
     std::fflush(stdout);
     main = app.forms.As<CalendarForm>(FormId::Calendar);

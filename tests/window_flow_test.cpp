@@ -148,7 +148,7 @@ class WindowFlowTest : public QObject {
     QCOMPARE(Loads(FormId::Editor), 1);
     QCOMPARE(Loads(FormId::Calendar), 1);
     QVERIFY(!Editor()->Hourglass());
-    QCOMPARE(Editor()->RecCount, 3);
+    QCOMPARE(Editor()->record_count_, 3);
   }
 
   // "OK", its keys, and any other close request (which counts as "OK").
@@ -166,7 +166,7 @@ class WindowFlowTest : public QObject {
     Click(main->Month().month_buttons[6]);  // July
     Click(main->Month().day_cells[20]);
     const int month = main->Month().ShownMonth();
-    const auto highlight = main->Month().Highlight().HighlightIndex;
+    const auto highlight = main->Month().Highlight().highlight_index;
     QCOMPARE(month, 7);
     QCOMPARE(highlight, std::int16_t(20));
     const QStringList board = Board();
@@ -192,7 +192,7 @@ class WindowFlowTest : public QObject {
     QCOMPARE(Loads(FormId::Calendar), 1);
     QCOMPARE(Board(), board);
     QCOMPARE(main->Month().ShownMonth(), month);
-    QCOMPARE(main->Month().Highlight().HighlightIndex, highlight);
+    QCOMPARE(main->Month().Highlight().highlight_index, highlight);
     QCOMPARE(main->pos(), where);
     QCOMPARE(world_->sound.played.size(), played);
     QCOMPARE(main->RefreshCount(), 0);
@@ -253,7 +253,7 @@ class WindowFlowTest : public QObject {
     // The number the file was last opened on is the one used from then on:
     // Edit and Return work on it, and Return closes every file.
     Click(Main()->edit_button_);
-    QCOMPARE(Editor()->RecCount, 3);
+    QCOMPARE(Editor()->record_count_, 3);
     Click(Editor()->return_button_);
     QCOMPARE(app_->data.FileNo(), std::int16_t(1));
   }
@@ -348,13 +348,13 @@ class WindowFlowTest : public QObject {
   // The events the editor lists, row by row.
   QStringList Listed() const {
     QStringList events;
-    for (int r = 1; r <= Editor()->RecCount; ++r) events << Editor()->record_grid_->CellText(r, 3);
+    for (int r = 1; r <= Editor()->record_count_; ++r) events << Editor()->record_grid_->CellText(r, 3);
     return events;
   }
   QStringList StoredEvents() const {
     QStringList events;
     for (const ReminderRecord& r : ReadRecords(DataPath()))
-      events << QString::fromStdString(Trim(FieldText(r.Event)));
+      events << QString::fromStdString(Trim(FieldText(r.event)));
     return events;
   }
 
@@ -548,7 +548,7 @@ class WindowFlowTest : public QObject {
     QTest::qWait(FileWatch::kQuietMs * 3);
     QCOMPARE(main->RefreshCount(), 1);
     QCOMPARE(Loads(FormId::Calendar), 1);
-    QCOMPARE(ReadRecords(DataPath())[0].Day, std::int16_t(10));
+    QCOMPARE(ReadRecords(DataPath())[0].day, std::int16_t(10));
   }
 
   void aDeletedDataFileIsNotCreatedAgainUntilItComesBack() {

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     if (!editor) return 3;
     auto pick = [editor](int row) {
       editor->record_grid_->SetRow(row);
-      editor->record_grid_->Click();
+      editor->record_grid_->on_click();
     };
     auto type = [editor](const QStringList& texts) {
       for (int i = 0; i < texts.size(); ++i) editor->field_boxes_[i + 1]->setText(texts[i]);

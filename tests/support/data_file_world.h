@@ -40,7 +40,7 @@ class DataFileWorld {
     data.Open(path());
     std::int32_t slot = 1;
     for (ReminderRecord& r : records) {
-      if (compute_day_no) ComputeDayNo(r, dates.LeapFlag);
+      if (compute_day_no) ComputeDayNo(r, dates.leap_flag);
       data.Write(slot++, r);
     }
   }

@@ -21,13 +21,13 @@ namespace tolvek {
 inline ReminderRecord MakeRecord(int month, int day, int warn = 0, std::string_view event = "",
                                  std::string_view repeat = "  ", int ann = 0, int day_no = 0) {
   ReminderRecord r;
-  r.DayNo = static_cast<std::int16_t>(day_no);
-  r.Month = static_cast<std::int16_t>(month);
-  r.Day = static_cast<std::int16_t>(day);
-  r.Warn = static_cast<std::int16_t>(warn);
-  r.Event = FixedWidth<30>(event);
-  r.Repeat = FixedWidth<2>(repeat);
-  r.Ann = static_cast<std::int16_t>(ann);
+  r.day_no = static_cast<std::int16_t>(day_no);
+  r.month = static_cast<std::int16_t>(month);
+  r.day = static_cast<std::int16_t>(day);
+  r.warn = static_cast<std::int16_t>(warn);
+  r.event = FixedWidth<30>(event);
+  r.repeat = FixedWidth<2>(repeat);
+  r.ann = static_cast<std::int16_t>(ann);
   return r;
 }
 
@@ -38,7 +38,7 @@ inline ReminderRecord DatedRecord(int month, int day, int warn = 0, std::string_
                                   std::string_view repeat = "  ", int ann = 0, bool leap = false) {
   ReminderRecord r = MakeRecord(month, day, warn, event, repeat, ann);
   if (month >= 1 && month <= 12)
-    r.DayNo = static_cast<std::int16_t>(day + kCumulativeDays[month] + (leap && month >= 3));
+    r.day_no = static_cast<std::int16_t>(day + kCumulativeDays[month] + (leap && month >= 3));
   return r;
 }
 
@@ -62,7 +62,7 @@ inline std::vector<ReminderRecord> DecodeRecords(const std::string& bytes) {
 }
 
 // The event of a record without its padding, and those of a list.
-inline std::string EventOf(const ReminderRecord& r) { return Trim(FieldText(r.Event)); }
+inline std::string EventOf(const ReminderRecord& r) { return Trim(FieldText(r.event)); }
 
 inline std::vector<std::string> Events(const std::vector<ReminderRecord>& records) {
   std::vector<std::string> out;
