@@ -44,7 +44,7 @@ struct FileChanged {
   StoreKind kind;
 };
 
-QString NumberCell(std::int16_t value) { return QString::fromStdString(NumberText(value)); }
+QString NumberCell(std::int16_t value) { return QString::number(value); }
 
 std::string BadNumberMessage(const std::string& name, const std::string& text) {
   const std::string shown = Trim(text);
@@ -394,8 +394,10 @@ void EditorForm::FillGrid() {
   // Every record has its row, and the new entry the row below: the grid
   // grows past its laid-out rows.
   if (grid->Rows() < record_count_ + 2) grid->SetRows(record_count_ + 2);
-  // The file read once, in one go, for the whole list.
+  // The file read once, in one go, for the whole list; the view hears of
+  // the new texts once, when the list is done.
   const RecordSet records = app().data.ReadAll();
+  const Grid::BatchChange batch(*grid);
   RecordsFingerprint listed;
   for (std::int32_t slot = 1; slot <= record_count_; ++slot) {
     const ReminderRecord r = records.At(slot);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <QBrush>
 #include <QHeaderView>
@@ -82,8 +83,25 @@ class GridCells : public QAbstractTableModel {
     QString& cell = line[static_cast<std::size_t>(col)];
     if (cell == text) return;
     cell = text;
+    if (batches_ > 0) {
+      first_changed_ = std::min(first_changed_, row);
+      last_changed_ = std::max(last_changed_, row);
+      return;
+    }
     const QModelIndex at = index(row, col);
     emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+  }
+
+  // Changes made between BeginBatch and the EndBatch that matches it are
+  // told once, as one range of whole rows.
+  void BeginBatch() { ++batches_; }
+  void EndBatch() {
+    if (--batches_ > 0 || last_changed_ < 0) return;
+    const int first = first_changed_, last = std::min(last_changed_, rowCount() - 1);
+    first_changed_ = INT_MAX;
+    last_changed_ = -1;
+    if (first > last || cols_ == 0) return;
+    emit dataChanged(index(first, 0), index(last, cols_ - 1), {Qt::DisplayRole, Qt::EditRole});
   }
 
   void SetRows(int rows) {
@@ -124,6 +142,9 @@ class GridCells : public QAbstractTableModel {
 
   std::vector<std::vector<QString>> text_;
   int cols_;
+  int batches_ = 0;
+  int first_changed_ = INT_MAX;  // the rows changed in the open batch
+  int last_changed_ = -1;
   const QVariant band_ = QBrush(ColorOf(kLightGrey));
 };
 
@@ -389,6 +410,9 @@ void Grid::SetText(const QString& text) {
   if (row_ < 0 || col_ < 0) return;
   cells_->SetText(row_, col_, text);
 }
+
+Grid::BatchChange::BatchChange(Grid& grid) : grid_(grid) { grid_.cells_->BeginBatch(); }
+Grid::BatchChange::~BatchChange() { grid_.cells_->EndBatch(); }
 
 void Grid::MarkRow(int row) {
   QItemSelectionModel* selection = selectionModel();

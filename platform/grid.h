@@ -45,6 +45,21 @@ class Grid : public QTableView {
   // The text of any cell, for reading the grid back.
   QString CellText(int row, int col) const;
 
+  // Many cells set together (a list filled anew): while a BatchChange lives,
+  // SetText tells the view of nothing; when the last one ends, the view and
+  // assistive technology are told once of the rows that changed, which costs
+  // one redraw instead of one notice a cell.
+  class BatchChange {
+   public:
+    explicit BatchChange(Grid& grid);
+    ~BatchChange();
+    BatchChange(const BatchChange&) = delete;
+    BatchChange& operator=(const BatchChange&) = delete;
+
+   private:
+    Grid& grid_;
+  };
+
   // Marks row `row` (every cell of it) as selected, where the eye and
   // assistive technology find it, and makes it the row the arrow keys start
   // from; a row of 0 or less, or past the last, marks none.

@@ -70,7 +70,12 @@ void SetColors(QWidget* widget, std::uint32_t back, std::uint32_t fore) {
 }
 
 QString FromRecordText(std::string_view cp1252) {
-  return QString::fromStdString(Cp1252ToUtf8(cp1252));
+  // One character a byte, each in the Basic Multilingual Plane: straight
+  // into the string, with no UTF-8 on the way.
+  QString text(static_cast<qsizetype>(cp1252.size()), Qt::Uninitialized);
+  QChar* to = text.data();
+  for (char c : cp1252) *to++ = QChar(static_cast<char16_t>(Cp1252CodePoint(static_cast<unsigned char>(c))));
+  return text;
 }
 
 std::string ToRecordText(const QString& text) { return Utf8ToCp1252(text.toStdString()); }

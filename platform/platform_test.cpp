@@ -9,6 +9,7 @@
 #include "platform/grid.h"
 #include "platform/guard.h"
 #include "platform/look.h"
+#include "store/text.h"
 #include "tests/support/test_world.h"
 
 using namespace tolvek;
@@ -92,6 +93,55 @@ class PlatformTest : public QObject {
     const QRect cell = grid.visualRect(grid.model()->index(3, 1));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(clicks, 1);
+  }
+
+  // Cells set in a batch are told to the view once, as the rows between the
+  // first and the last that changed; a cell set to what it holds is no change.
+  void gridBatchTellsTheViewOnceOfTheRowsThatChanged() {
+    QWidget host;
+    Grid grid(&host, 0, 0, 3000, 2000, Style{0x0080FFFF, kWindowText, "MS Sans Serif", 9.75}, 8, 3);
+    grid.SetRow(4);
+    grid.SetCol(2);
+    grid.SetText("kept");
+    QList<std::pair<QModelIndex, QModelIndex>> told;
+    QObject::connect(grid.model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to) { told.append({from, to}); });
+    const auto set = [&](int row, int col, const char* text) {
+      grid.SetRow(row);
+      grid.SetCol(col);
+      grid.SetText(text);
+    };
+    {
+      const Grid::BatchChange batch(grid);
+      set(5, 1, "b");
+      {
+        const Grid::BatchChange inner(grid);
+        set(3, 0, "a");
+      }
+      set(4, 2, "kept");
+      QCOMPARE(told.size(), 0);
+    }
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told[0].first, grid.model()->index(3, 0));
+    QCOMPARE(told[0].second, grid.model()->index(5, 2));
+    QCOMPARE(grid.CellText(3, 0), QString("a"));
+    {
+      const Grid::BatchChange batch(grid);
+      set(5, 1, "b");
+    }
+    QCOMPARE(told.size(), 1);
+    set(6, 1, "c");  // outside a batch: at once
+    QCOMPARE(told.size(), 2);
+  }
+
+  // Every byte of a record's text becomes the one character it stands for.
+  void recordTextBecomesItsCharacters() {
+    for (int b = 0; b < 256; ++b) {
+      const char byte = static_cast<char>(b);
+      const std::string_view one(&byte, 1);
+      QCOMPARE(FromRecordText(one), QString::fromStdString(Cp1252ToUtf8(one)));
+    }
+    QCOMPARE(FromRecordText("Caf\xE9 \x80"), QString::fromUtf8("Caf\u00e9 \u20ac"));
   }
 
   void gridKeysMoveTheCurrentRowAndEnterOrSpaceClickIt() {

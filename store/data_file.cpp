@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -27,9 +28,15 @@ void RecordSet::Put(std::int32_t slot, const ReminderRecord& record) {
 }
 
 void RecordsFingerprint::Add(const ReminderRecord& record) {
-  for (const std::uint8_t byte : EncodeRecord(record)) {
-    hash_ ^= byte;
-    hash_ *= 1099511628211ull;
+  // The record's 42 bytes as six 64-bit words (the last two bytes padded),
+  // each mixed in by a multiply and a shift that carries high bits down, so
+  // that two changes cannot cancel each other in the top bits.
+  const RecordBytes bytes = EncodeRecord(record);
+  for (std::size_t at = 0; at < bytes.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, std::min<std::size_t>(8, bytes.size() - at));
+    hash_ = (hash_ ^ word) * 0x9E3779B97F4A7C15ull;
+    hash_ ^= hash_ >> 29;
   }
   ++count_;
 }

@@ -81,8 +81,8 @@ struct ReplaceProgress {
 
 // A fingerprint of records in slot order, to tell whether a file still holds
 // the records a window listed without keeping them: equal fingerprints mean
-// the same records in the same slots (a 64-bit FNV-1a hash of their bytes, so
-// a chance match is out of reach).
+// the same records in the same slots (a 64-bit hash of their bytes, so a
+// chance match is out of reach).
 class RecordsFingerprint {
  public:
   void Add(const ReminderRecord& record);

@@ -15,11 +15,6 @@ constexpr char32_t kHighTable[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char32_t ByteToCodePoint(unsigned char b) {
-  if (b >= 0x80 && b < 0xA0) return kHighTable[b - 0x80];
-  return b;
-}
-
 std::optional<unsigned char> CodePointToByte(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
   for (int i = 0; i < 32; ++i)
@@ -51,6 +46,11 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 double RoundHalfEven(double v) { return std::nearbyint(v); }
 
 }  // namespace
+
+char32_t Cp1252CodePoint(unsigned char byte) {
+  if (byte >= 0x80 && byte < 0xA0) return kHighTable[byte - 0x80];
+  return byte;
+}
 
 std::string DecimalText(long long value) { return std::to_string(value); }
 
@@ -146,7 +146,7 @@ std::optional<std::int16_t> StrictInt16(std::string_view text) {
 std::string Cp1252ToUtf8(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size());
-  for (char c : cp1252) AppendUtf8(out, ByteToCodePoint(static_cast<unsigned char>(c)));
+  for (char c : cp1252) AppendUtf8(out, Cp1252CodePoint(static_cast<unsigned char>(c)));
   return out;
 }
 

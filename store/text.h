@@ -54,6 +54,11 @@ std::array<char, N> FixedWidth(std::string_view cp1252) {
 // -32768..32767 gives nothing.
 std::optional<std::int16_t> StrictInt16(std::string_view text);
 
+// The character a Windows-1252 byte stands for (always one of the Basic
+// Multilingual Plane); the five bytes Windows-1252 leaves undefined stand for
+// the C1 control of the same value.
+char32_t Cp1252CodePoint(unsigned char byte);
+
 // Windows-1252 bytes to UTF-8. Every byte maps to one character.
 std::string Cp1252ToUtf8(std::string_view cp1252);
 
