@@ -19,6 +19,7 @@ void ShowBoard(Grid& grid, const BoardRows& rows, const OrderResult& result) {
   if (result.rows < 1) return;
   grid.setUpdatesEnabled(false);
   SetupDueGrid(grid, result.rows + 1);
+  const Grid::BatchChange batch(grid);  // the view hears of the rows once
   for (int r = 1; r <= result.rows && r < static_cast<int>(rows.size()); ++r) {
     grid.SetRow(r);
     for (int c = 1; c <= 5; ++c) {
