@@ -347,10 +347,14 @@ def report(path, bench, starts, peers, rest, rounds, repetitions, seconds):
               "| %s ms (processor %s ms) | %s |" % (n, label, fmt(g(name)), fmt(c(name)), verdict(g(name) <= FRAME_MS)))
     if "offscreen" in starts:
         s = starts["offscreen"]
-        grow = (median(s[10000]["a_kb"]) - median(s[0]["a_kb"])) / 1024
+        # Against the start with 300 records, which plays the same sound: what
+        # is left is the file's buffer and the board's longer list.
+        grow = (median(s[10000]["a_kb"]) - median(s[300]["a_kb"])) / 1024
+        file_mib = 10000 * 42 / 1024 / 1024
         w("| memory: one read of the file per command, its buffer the file's size (%d KiB at 10 000 records), "
-          "freed when the command ends: peak of the start with 10 000 records beyond the start with none, "
-          "offscreen | %s MiB | %s |" % (10000 * 42 // 1024, fmt(grow, 1), "**met**" if grow <= 2 else "**missed**"))
+          "freed when the command ends: peak of the start with 10 000 records beyond the start with 300 (both "
+          "play the sound), offscreen; at most twice the file's size (the buffer, and the board's 482 rows "
+          "against 15) | %s MiB | %s |" % (10000 * 42 // 1024, fmt(grow, 1), verdict(grow <= 2 * file_mib)))
     w("")
 
     # --- start-up
