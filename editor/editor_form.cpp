@@ -1,9 +1,11 @@
 #include "editor/editor_form.h"
 
 #include <QLocale>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "editor/print_listing.h"
@@ -44,7 +46,28 @@ struct FileChanged {
   StoreKind kind;
 };
 
-QString NumberCell(std::int16_t value) { return QString::number(value); }
+// The grid's texts of the numbers a record mostly holds (months, days,
+// warnings, years), made once and then shared by every cell that shows them:
+// a list of 10 000 records then makes a string for each event and little else.
+QString NumberCell(std::int16_t value) {
+  static constexpr int kShared = 2100;
+  static std::vector<QString> shared(kShared);
+  if (value < 0 || value >= kShared) return QString::number(value);
+  QString& text = shared[static_cast<std::size_t>(value)];
+  if (text.isNull()) text = QString::number(value);
+  return text;
+}
+
+// A text field as its cell shows it: up to the first NUL, blanks trimmed.
+template <std::size_t N>
+QString FieldCell(const std::array<char, N>& field) {
+  std::string_view text(field.data(), N);
+  text = text.substr(0, text.find('\0'));
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return QString();
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  return FromRecordText(text);
+}
 
 std::string BadNumberMessage(const std::string& name, const std::string& text) {
   const std::string shown = Trim(text);
@@ -76,8 +99,8 @@ std::array<QString, 6> RecordTexts(const ReminderRecord& r) {
   return {NumberCell(r.month),
           NumberCell(r.day),
           NumberCell(r.warn),
-          FromRecordText(Trim(FieldText(r.event))),
-          FromRecordText(Trim(FieldText(r.repeat))),
+          FieldCell(r.event),
+          FieldCell(r.repeat),
           NumberCell(r.ann)};
 }
 

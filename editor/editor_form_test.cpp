@@ -128,6 +128,23 @@ class EditorFormTest : public QObject {
     QCOMPARE(e->field_boxes_[4]->text(), QString("x"));
   }
 
+  // Each field as its cell shows it: numbers in full, texts up to a NUL and
+  // without the blanks around them, each byte the character it stands for.
+  void gridCellsShowTheFieldsAsStored() {
+    std::vector<ReminderRecord> records = {
+        MakeRecord(-1, 32767, 2099, "  Caf\xE9  ", "W ", 2100),
+        MakeRecord(12, -32768, 0, "", "  ", -5),
+    };
+    records[1].event = {'a', ' ', 'b', '\0', 'c'};  // a NUL ends the text
+    records[1].repeat = {'\0', 'D'};
+    EditorWorld w(records);
+    EditorForm* e = w.Open();
+    const QStringList rows[] = {{"-1", "32767", "2099", QString::fromUtf8("Caf\u00e9"), "W", "2100"},
+                                {"12", "-32768", "0", "a b", "", "-5"}};
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 6; ++c) QCOMPARE(e->record_grid_->CellText(r + 1, c), rows[r][c]);
+  }
+
   void opensOnTheNewEntryWithEveryRecordListed() {
     EditorWorld w(Three());
     RegisterProbeMain(w.app());
