@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <utility>
 
 #include "store/env_wrapper.h"
@@ -19,6 +20,17 @@ namespace tolvek {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A plan with nothing to check against the file.
+Rewrite Plan(RewriteOrder order, std::int32_t count, std::int32_t skip_slot,
+             std::map<std::int32_t, ReminderRecord> instead) {
+  Rewrite plan;
+  plan.order = order;
+  plan.count = count;
+  plan.skip_slot = skip_slot;
+  plan.instead = std::move(instead);
+  return plan;
+}
 
 class FileRewriteTest : public ::testing::Test {
  protected:
@@ -54,16 +66,16 @@ TEST_F(FileRewriteTest, WritesTheNewFileInItsOrderAndReplacesTheDataFile) {
       // Day number 0 is the smallest: a pass that meets it stops there, so
       // zero records keep their order; equal day numbers, the later slot
       // first; above 998 after all, in slot order.
-      {"sort", {RewriteOrder::DayNumbers, 8, 0, {}},
+      {"sort", Plan(RewriteOrder::DayNumbers, 8, 0, {}),
        {"zero A", "zero B", "Jan", "Mar B", "Mar A", "May", "odd 1000", "odd 999"}},
-      {"delete slot 4", {RewriteOrder::DayNumbers, 8, 4, {}},
+      {"delete slot 4", Plan(RewriteOrder::DayNumbers, 8, 4, {}),
        {"zero A", "zero B", "Jan", "Mar B", "May", "odd 1000", "odd 999"}},
       {"add, with a change to slot 2",
-       {RewriteOrder::DayNumbers, 9, 0, {{2, MakeRecord(12, 1, 0, "Jan moved")}, {9, MakeRecord(2, 2, 0, "Added")}}},
+       Plan(RewriteOrder::DayNumbers, 9, 0, {{2, MakeRecord(12, 1, 0, "Jan moved")}, {9, MakeRecord(2, 2, 0, "Added")}}),
        {"zero A", "zero B", "Added", "Mar B", "Mar A", "May", "Jan moved", "odd 1000", "odd 999"}},
-      {"store a change", {RewriteOrder::Slots, 8, 0, {{3, MakeRecord(6, 6, 0, "Changed", "  ", 0, 157)}}},
+      {"store a change", Plan(RewriteOrder::Slots, 8, 0, {{3, MakeRecord(6, 6, 0, "Changed", "  ", 0, 157)}}),
        {"May", "Jan", "Changed", "Mar A", "zero A", "Mar B", "zero B", "odd 999"}},
-      {"store a new entry", {RewriteOrder::Slots, 9, 0, {{9, MakeRecord(6, 6, 0, "New")}}},
+      {"store a new entry", Plan(RewriteOrder::Slots, 9, 0, {{9, MakeRecord(6, 6, 0, "New")}}),
        {"May", "Jan", "odd 1000", "Mar A", "zero A", "Mar B", "zero B", "odd 999", "New"}},
   };
   for (const auto& c : cases) {
@@ -88,7 +100,7 @@ TEST_F(FileRewriteTest, WritesTheNewFileInItsOrderAndReplacesTheDataFile) {
 }
 
 TEST_F(FileRewriteTest, AFailureBeforeTheReplacementLeavesTheDataFileAndNoWorkFile) {
-  const Rewrite plan{RewriteOrder::DayNumbers, 9, 2, {{9, MakeRecord(2, 2, 0, "Added")}}};
+  const Rewrite plan = Plan(RewriteOrder::DayNumbers, 9, 2, {{9, MakeRecord(2, 2, 0, "Added")}});
   const std::string old_bytes = EncodeRecords(kStored);
   int failures = 0;
   for (int nth = 1;; ++nth) {
@@ -145,7 +157,7 @@ TEST_F(FileRewriteTest, AFileChangedAfterItWasReadIsNotWrittenOver) {
     DataFile data(files);
     data.Open(Path("Tolvek.Dat"));
     RewriteResult result;
-    EXPECT_THROW(RewriteDataFile(data, {order, 9, 0, {{9, MakeRecord(2, 2, 0, "Added")}}}, 0,
+    EXPECT_THROW(RewriteDataFile(data, Plan(order, 9, 0, {{9, MakeRecord(2, 2, 0, "Added")}}), 0,
                                  world_.temp.path(), result),
                  RecordsChanged);
     files.CloseAll();
