@@ -56,8 +56,24 @@ read -r -t 10 display <"$fifo" || true
 [ -n "$display" ] || skip "Xvfb did not start: $(tail -3 "$run/xvfb.log")"
 export DISPLAY=:$display
 
-dbus-daemon --session --nofork --address="unix:path=$run/bus" --print-pid=3 3>"$run/bus.pid" \
-  >"$run/bus.log" 2>&1 &
+# A session bus of the run's own that starts no service by itself: the
+# notification server runs only when this script starts it (an installed
+# server's activation file would otherwise bring one up on the first call).
+cat >"$run/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$run/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+dbus-daemon --config-file="$run/bus.conf" --nofork >"$run/bus.log" 2>&1 &
 bus=$!
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$run/bus"
 for _ in $(seq 100); do [ -S "$run/bus" ] && break; sleep 0.05; done
