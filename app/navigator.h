@@ -22,10 +22,6 @@
 
 namespace tolvek {
 
-class CalendarForm;
-class EditorForm;
-class AboutForm;
-
 class Navigator {
  public:
   explicit Navigator(App& app);

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "editor/print_listing.h"
@@ -61,12 +60,7 @@ QString NumberCell(std::int16_t value) {
 // A text field as its cell shows it: up to the first NUL, blanks trimmed.
 template <std::size_t N>
 QString FieldCell(const std::array<char, N>& field) {
-  std::string_view text(field.data(), N);
-  text = text.substr(0, text.find('\0'));
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return QString();
-  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-  return FromRecordText(text);
+  return FromRecordText(TrimmedView(FieldView(field)));
 }
 
 std::string BadNumberMessage(const std::string& name, const std::string& text) {
@@ -231,7 +225,7 @@ void EditorForm::Run(const std::function<void()>& command, bool uses_file) {
                   MessageButtons::Ok, MessageIcon::Critical);
   } catch (const FileError& error) {
     SetHourglass(false);
-    if (error.kind() == FileError::Kind::Missing) ReportMissingFile(error);
+    if (error.kind() == FileError::Kind::Missing) ReportMissingFile();
     else
       app().Message(this, FileErrorMessage(error.InFolder(DataFolder())), MessageButtons::Ok,
                     MessageIcon::Critical);
@@ -252,7 +246,7 @@ bool EditorForm::Typed() {
   }
 }
 
-void EditorForm::ReportMissingFile(const FileError&) {
+void EditorForm::ReportMissingFile() {
   const std::string folder = Quoted(DataFolder());
   if (Typed()) {
     app().Message(this,
@@ -394,7 +388,7 @@ void EditorForm::SaveIfChanged() {
   } else {
     // A new entry added to a file another program changed: the list shows
     // the file as it is now.
-    FillGrid();
+    FillGrid(result.now);
   }
   record_no_ = slot;
   record_grid_->SetRow(0);
@@ -410,16 +404,17 @@ void EditorForm::ShowRow(std::int32_t slot, const ReminderRecord& r) {
   }
 }
 
-void EditorForm::FillGrid() {
+// The file read once, in one go, for the whole list.
+void EditorForm::FillGrid() { FillGrid(app().data.ReadAll()); }
+
+void EditorForm::FillGrid(const RecordSet& records) {
   Grid* grid = record_grid_;
   grid->SetCols(6);
   for (int c = 0; c < 6; ++c) grid->SetColWidth(c, kColumnTwips[c]);
   // Every record has its row, and the new entry the row below: the grid
   // grows past its laid-out rows.
   if (grid->Rows() < record_count_ + 2) grid->SetRows(record_count_ + 2);
-  // The file read once, in one go, for the whole list; the view hears of
-  // the new texts once, when the list is done.
-  const RecordSet records = app().data.ReadAll();
+  // The view hears of the new texts once, when the list is done.
   const Grid::BatchChange batch(*grid);
   RecordsFingerprint listed;
   for (std::int32_t slot = 1; slot <= record_count_; ++slot) {
@@ -574,19 +569,14 @@ void EditorForm::AddClick() {
     plan.expect = LoadedAsListed();
   }
   plan.instead[stored + 1] = r;
-  RewriteFile(plan);
-  FillGrid();
+  FillGrid(RewriteFile(plan).now);
   LoadRecord();
   SetHourglass(false);
 }
 
 bool EditorForm::FileAsListed() {
   const RecordSet records = app().data.ReadAll();
-  const std::int32_t count = records.Count();
-  if (count != listed_.count()) return false;
-  RecordsFingerprint now;
-  for (std::int32_t slot = 1; slot <= count; ++slot) now.Add(records.At(slot));
-  return now == listed_ && records.At(record_no_) == loaded_stored_;
+  return AsExpected(records, FingerprintOf(records), LoadedAsListed());
 }
 
 void EditorForm::DeleteClick() {
@@ -631,9 +621,9 @@ void EditorForm::DeleteClick() {
   plan.count = app().data.Count();
   plan.skip_slot = record_no_;
   plan.expect = LoadedAsListed();
-  RewriteFile(plan, StoreKind::Delete);
+  const RewriteResult result = RewriteFile(plan, StoreKind::Delete);
   // The row that falls out is blanked by the fill.
-  FillGrid();
+  FillGrid(result.now);
   LoadRecord();
   SetHourglass(false);
 }
@@ -641,8 +631,7 @@ void EditorForm::DeleteClick() {
 void EditorForm::SortClick() {
   SetHourglass(true);
   SaveIfChanged();
-  SortFile();
-  FillGrid();
+  FillGrid(SortFile().now);
   LoadRecord();
   SetHourglass(false);
 }
@@ -674,10 +663,10 @@ void EditorForm::Tick() {
   ArmClockTimer(*clock_timer_, now);
 }
 
-void EditorForm::SortFile() {
+RewriteResult EditorForm::SortFile() {
   Rewrite plan;
   plan.count = app().data.Count();
-  RewriteFile(plan);
+  return RewriteFile(plan);
 }
 
 std::string EditorForm::DataFolder() const {
@@ -708,6 +697,5 @@ RewriteResult EditorForm::RewriteFile(const Rewrite& plan, StoreKind kind) {
   return result;
 }
 
-Form* MakeEditorForm(App& app) { return new EditorForm(app); }
 
 }  // namespace tolvek

@@ -110,8 +110,11 @@ class EditorForm : public Form {
   void SaveIfChanged();
   // Fills grid rows 1..record_count_ from the file and notes what it listed.
   void FillGrid();
+  // The same from records this command already holds (the file it just
+  // wrote), without reading the file again.
+  void FillGrid(const RecordSet& records);
   // Rewrites the data file in ascending day-number order.
-  void SortFile();
+  RewriteResult SortFile();
   // The data file's folder, in full.
   std::string DataFolder() const;
 
@@ -154,7 +157,7 @@ class EditorForm : public Form {
   // entry, and says so.
   void ReportChangedFile(StoreKind kind);
   // Another program deleted the data file: says so, in the editor.
-  void ReportMissingFile(const FileError& error);
+  void ReportMissingFile();
   // Return with no data file any more and a reminder typed: a new data file
   // is started, holding it. Throws StoreFailed.
   void StartNewFileOnReturn();
@@ -172,7 +175,5 @@ class EditorForm : public Form {
   ReminderRecord loaded_stored_;
   ReminderRecord loaded_shown_;
 };
-
-Form* MakeEditorForm(App& app);
 
 }  // namespace tolvek

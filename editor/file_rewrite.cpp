@@ -33,6 +33,12 @@ std::vector<std::int32_t> SortedSlots(const Rewrite& plan,
 
 }  // namespace
 
+bool AsExpected(const RecordSet& records, const RecordsFingerprint& fingerprint,
+                const Expected& expect) {
+  return fingerprint == expect.listed && expect.slot >= 1 && expect.slot <= records.Count() &&
+         records.At(expect.slot) == expect.loaded;
+}
+
 void RewriteDataFile(DataFile& data, const Rewrite& plan, std::int16_t leap_flag,
                      const std::string& folder, RewriteResult& result) {
   result = RewriteResult{};
@@ -50,14 +56,8 @@ void RewriteDataFile(DataFile& data, const Rewrite& plan, std::int16_t leap_flag
   // The file's records, read once, in one go: the check, the order and the
   // new file all come from them, and they live only while this rewrite runs.
   const RecordSet records = data.ReadAll();
-  const std::int32_t stored = records.Count();
-  for (std::int32_t slot = 1; slot <= stored; ++slot) result.found.Add(records.At(slot));
-  if (plan.expect) {
-    const Expected& expect = *plan.expect;
-    const bool as_listed = result.found == expect.listed && expect.slot >= 1 &&
-                           expect.slot <= stored && records.At(expect.slot) == expect.loaded;
-    if (!as_listed) throw RecordsChanged();
-  }
+  result.found = FingerprintOf(records);
+  if (plan.expect && !AsExpected(records, result.found, *plan.expect)) throw RecordsChanged();
 
   auto read = [&](std::int32_t slot) {
     const auto given = plan.instead.find(slot);
@@ -76,17 +76,15 @@ void RewriteDataFile(DataFile& data, const Rewrite& plan, std::int16_t leap_flag
     std::copy(b.begin(), b.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i * kRecordLength));
   }
 
-  // Nothing is written, the sort's copy included, over a file another
-  // program has changed since it was read; Replace checks again at the last
-  // moment.
-  if (!data.StillAsRead(records)) throw RecordsChanged();
-
   // "Tmp.Tmp" is still written by every sort, though nothing reads it back:
   // it has always been the sort's copy of the sorted records left beside the
   // data file, and users who keep it as the last sort's copy find it there.
   // The data file no longer passes through it; it is replaced from the
   // working file, which is complete and synced first.
   if (sorting) {
+    // Not even the copy is written when another program has changed the
+    // file since it was read; Replace checks again at the last moment.
+    if (!data.StillAsRead(records)) throw RecordsChanged();
     const std::int16_t copy_no =
         files.OpenRecordFile((data_path.parent_path() / kSortCopyName).string());
     try {
@@ -101,9 +99,7 @@ void RewriteDataFile(DataFile& data, const Rewrite& plan, std::int16_t leap_flag
   result.count = static_cast<std::int32_t>(order.size());
   ReplaceProgress progress;
   try {
-    data.Replace(records.identity(), std::move(bytes), folder, progress);
-  } catch (const DataFileChanged&) {
-    throw RecordsChanged();
+    result.now = data.Replace(records.identity(), std::move(bytes), folder, progress);
   } catch (...) {
     result.replaced = progress.replaced;
     throw;

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "store/data_file.h"
@@ -20,8 +19,6 @@ namespace tolvek {
 
 // The name the new file is written under before it replaces the data file.
 inline constexpr const char* kSortWorkName = kDataWorkFile;
-// The sort's copy of the records it wrote, beside the data file.
-inline constexpr const char* kSortCopyName = "Tmp.Tmp";
 
 enum class RewriteOrder {
   Slots,       // slot by slot, as they stand
@@ -37,12 +34,13 @@ struct Expected {
   ReminderRecord loaded;
 };
 
+// Whether records (whose fingerprint is given) are as expect says.
+bool AsExpected(const RecordSet& records, const RecordsFingerprint& fingerprint,
+                const Expected& expect);
+
 // The data file is not as the rewrite expected: another program changed it.
 // Nothing was written.
-class RecordsChanged : public std::runtime_error {
- public:
-  RecordsChanged() : std::runtime_error("the data file was changed by another program") {}
-};
+using RecordsChanged = DataFileChanged;
 
 struct Rewrite {
   RewriteOrder order = RewriteOrder::DayNumbers;
@@ -66,6 +64,7 @@ struct RewriteResult {
   ReminderRecord last;     // the last record written
   RecordsFingerprint found;    // the data file's records as the rewrite read them
   RecordsFingerprint written;  // the records of the new file
+  RecordSet now;               // the new file as written, once replaced
 };
 
 // Rewrites the data file by plan. leap_flag is the current year's, for the

@@ -108,7 +108,7 @@ class Hourglass {
 };
 
 // Slots 1 to rec_count of the data file, read in one go for this one
-// listing; the record buffer keeps what it held.
+// listing.
 std::vector<ReminderRecord> ReadRecords(App& app, std::int32_t rec_count) {
   const RecordSet file = app.data.ReadAll();
   std::vector<ReminderRecord> records;

@@ -158,6 +158,5 @@ bool AboutForm::eventFilter(QObject* watched, QEvent* event) {
   return Form::eventFilter(watched, event);
 }
 
-Form* MakeAboutForm(App& app) { return new AboutForm(app); }
 
 }  // namespace tolvek

@@ -48,6 +48,4 @@ class AboutForm : public Form {
   bool leaving_ = false;
 };
 
-Form* MakeAboutForm(App& app);
-
 }  // namespace tolvek

@@ -22,7 +22,6 @@ FileStamp StampOf(const std::string& path) {
 FileWatch::FileWatch(const QString& folder, const QString& name, std::function<void()> settled,
                      QObject* parent, int quiet_ms)
     : QObject(parent),
-      folder_(folder),
       path_(folder + QLatin1Char('/') + name),
       settled_(std::move(settled)) {
   quiet_.setSingleShot(true);
@@ -33,7 +32,7 @@ FileWatch::FileWatch(const QString& folder, const QString& name, std::function<v
   });
   connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { Changed(); });
   connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { Changed(); });
-  watcher_.addPath(folder_);
+  watcher_.addPath(folder);
   WatchFile();
 }
 

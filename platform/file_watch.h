@@ -48,8 +48,6 @@ class FileWatch : public QObject {
   FileWatch(const QString& folder, const QString& name, std::function<void()> settled,
             QObject* parent = nullptr, int quiet_ms = kQuietMs);
 
-  // The file's full path.
-  const QString& path() const { return path_; }
 
  private:
   void Changed();
@@ -57,7 +55,6 @@ class FileWatch : public QObject {
   // in place); after a rename or deletion the name may lead to a new file.
   void WatchFile();
 
-  QString folder_;
   QString path_;
   std::function<void()> settled_;
   QFileSystemWatcher watcher_;

@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QPointer>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "store/data_file.h"
+
 namespace tolvek {
 
 namespace {
@@ -35,7 +37,7 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 // never heard of it, and its folder is what the user can act on.
 bool IsWorkingFile(const std::string& path) {
   const std::string name = std::filesystem::path(path).filename().string();
-  return name == "Tmp.Tmp" || (name.starts_with(kDataFile) && name != kDataFile);
+  return name == kSortCopyName || name == kDataWorkFile;
 }
 
 }  // namespace

@@ -2,10 +2,8 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDir>
 #include <QFileInfo>
 #include <QVariantMap>
-#include <QtDBus>
 #include <thread>
 
 namespace tolvek {

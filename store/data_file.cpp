@@ -41,6 +41,12 @@ void RecordsFingerprint::Add(const ReminderRecord& record) {
   ++count_;
 }
 
+RecordsFingerprint FingerprintOf(const RecordSet& records) {
+  RecordsFingerprint fingerprint;
+  for (std::int32_t slot = 1; slot <= records.Count(); ++slot) fingerprint.Add(records.At(slot));
+  return fingerprint;
+}
+
 void DataFile::Open(const std::string& path) {
   const std::int16_t no = files_->FreeFile();
   files_->Open(no, path);

@@ -27,6 +27,8 @@ inline constexpr const char* kDataFile = "Tolvek.Dat";
 // The name a new data file is written under, beside the data file, before
 // it takes the data file's place.
 inline constexpr const char* kDataWorkFile = "Tolvek.Dat.new";
+// The sort's copy of the records it wrote, beside the data file.
+inline constexpr const char* kSortCopyName = "Tmp.Tmp";
 
 // The largest data file a command reads in one go (about six million
 // records); a larger one is reported as too large rather than filling memory.
@@ -93,6 +95,9 @@ class RecordsFingerprint {
   std::uint64_t hash_ = 14695981039346656037ull;
   std::int32_t count_ = 0;
 };
+
+// The fingerprint of every whole record of records, in slot order.
+RecordsFingerprint FingerprintOf(const RecordSet& records);
 
 class DataFile {
  public:

@@ -93,18 +93,22 @@ std::int32_t LeadingInteger(std::string_view text) {
   return static_cast<std::int32_t>(v);
 }
 
-std::string Trim(std::string_view text) {
+std::string_view TrimmedView(std::string_view text) {
   std::size_t b = 0, e = text.size();
   while (b < e && text[b] == ' ') ++b;
   while (e > b && text[e - 1] == ' ') --e;
-  return std::string(text.substr(b, e - b));
+  return text.substr(b, e - b);
 }
 
-std::string FieldText(const char* bytes, std::size_t size) {
+std::string Trim(std::string_view text) { return std::string(TrimmedView(text)); }
+
+std::string_view FieldView(const char* bytes, std::size_t size) {
   std::size_t n = 0;
   while (n < size && bytes[n] != '\0') ++n;
-  return std::string(bytes, n);
+  return {bytes, n};
 }
+
+std::string FieldText(const char* bytes, std::size_t size) { return std::string(FieldView(bytes, size)); }
 
 std::optional<std::int16_t> StrictInt16(std::string_view text) {
   std::size_t b = 0, e = text.size();

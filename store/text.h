@@ -29,10 +29,17 @@ double LeadingNumberValue(std::string_view text);
 std::int32_t LeadingInteger(std::string_view text);
 
 // Removes blanks (and only blanks) from both ends.
+std::string_view TrimmedView(std::string_view text);
 std::string Trim(std::string_view text);
 
 // The record's bytes up to the first NUL: a never-written field reads empty.
+std::string_view FieldView(const char* bytes, std::size_t size);
 std::string FieldText(const char* bytes, std::size_t size);
+
+template <std::size_t N>
+std::string_view FieldView(const std::array<char, N>& field) {
+  return FieldView(field.data(), N);
+}
 
 template <std::size_t N>
 std::string FieldText(const std::array<char, N>& field) {
