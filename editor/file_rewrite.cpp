@@ -58,6 +58,12 @@ void RewriteDataFile(DataFile& data, const Rewrite& plan, std::int16_t leap_flag
   const RecordSet records = data.ReadAll();
   result.found = FingerprintOf(records);
   if (plan.expect && !AsExpected(records, result.found, *plan.expect)) throw RecordsChanged();
+  // The plan was made for the file as it was a moment before. A file that
+  // has grown since would lose its last records, or have the record the
+  // plan appends (its last slot, typed in) written over one nobody here has
+  // seen.
+  const bool appends = plan.instead.contains(plan.count) && !(plan.expect && plan.expect->slot == plan.count);
+  if (records.Count() > plan.count || (appends && records.Count() >= plan.count)) throw RecordsChanged();
 
   auto read = [&](std::int32_t slot) {
     const auto given = plan.instead.find(slot);

@@ -50,7 +50,8 @@ struct Rewrite {
   // A slot left out (Delete); 0 for none.
   std::int32_t skip_slot = 0;
   // Slots taken from here instead of the file: the record typed into the
-  // boxes, stored together with the rest or not at all.
+  // boxes, stored together with the rest or not at all. Typed into the last
+  // slot (and not expect's), it is appended: the file must still end before.
   std::map<std::int32_t, ReminderRecord> instead;
   // When set, checked against the file as read, before anything is written.
   std::optional<Expected> expect;

@@ -167,5 +167,31 @@ TEST_F(FileRewriteTest, AFileChangedAfterItWasReadIsNotWrittenOver) {
   }
 }
 
+// Another program appended a record after the editor counted the file: a
+// plan made for the shorter file would drop that record, or append over it.
+TEST_F(FileRewriteTest, APlanForAShorterFileWritesNothing) {
+  std::vector<ReminderRecord> grown = kStored;
+  grown.push_back(MakeRecord(7, 7, 0, "Theirs"));
+  const std::int32_t counted = static_cast<std::int32_t>(kStored.size());
+  const struct {
+    const char* what;
+    Rewrite plan;
+  } cases[] = {
+      {"add", Plan(RewriteOrder::DayNumbers, counted + 1, 0, {{counted + 1, MakeRecord(2, 2, 0, "Added")}})},
+      {"store a new entry", Plan(RewriteOrder::Slots, counted + 1, 0, {{counted + 1, MakeRecord(2, 2, 0, "New")}})},
+      {"delete", Plan(RewriteOrder::DayNumbers, counted, 4, {})},
+      {"sort", Plan(RewriteOrder::DayNumbers, counted, 0, {})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare(grown);
+    RewriteResult result;
+    EXPECT_THROW(RewriteDataFile(data_, c.plan, 0, world_.temp.path(), result), RecordsChanged);
+    files_.CloseAll();
+    EXPECT_EQ(ReadRecords(Path("Tolvek.Dat")), grown);
+    EXPECT_FALSE(fs::exists(Path("Tmp.Tmp")));
+  }
+}
+
 }  // namespace
 }  // namespace tolvek
